@@ -1,0 +1,69 @@
+// The block and the settings record that this program's file carries. As linked, the reader
+// carries a short placeholder book; `tessel` writes the real book into a copy of the file.
+
+#include "document/block_markers.h"
+#include "document/document_block.h"
+
+namespace tessel {
+
+namespace {
+
+constexpr char placeholder_text[] = "#Tessel\r"
+                                    "This reader carries no book yet.\r"
+                                    "Make one with:  tessel bind SOURCE -o BOOK\r";
+
+consteval DocumentBlock make_placeholder_block() {
+    DocumentBlock block{};
+    constexpr int length = sizeof(placeholder_text) - 1;
+    block.stored_length[0] = static_cast<uint8_t>((length + 1) & 0xFF);
+    block.stored_length[1] = static_cast<uint8_t>((length + 1) >> 8);
+    for (int i = 0; i < 6; ++i) {
+        block.image_marker[i] = image_marker_bytes[i];
+    }
+    for (int i = 0; i < text_area_size; ++i) {
+        block.text_area[i] = i < length ? static_cast<uint8_t>(placeholder_text[i]) : ' ';
+    }
+    block.bar_default = 0x70;
+    block.normal_default = 0x9F;
+    block.highlight_default = 0x9E;
+    return block;
+}
+
+constexpr char delivered_address_line[] = "Tessel Books, 25 Row Street, Cellton";
+static_assert(sizeof(delivered_address_line) - 1 == 36);
+
+consteval SettingsRecord make_delivered_settings() {
+    SettingsRecord record{};
+    for (int i = 0; i < 8; ++i) {
+        record.marker[i] = settings_marker_bytes[i];
+    }
+    const uint8_t start_values[setting_byte_count] = {0, 0, 0, 1, 1, 0, 0, 0};
+    for (int i = 0; i < setting_byte_count; ++i) {
+        record.setting_bytes[i] = start_values[i];
+    }
+    constexpr int length = sizeof(delivered_address_line) - 1;
+    record.address_line_length = length;
+    for (int i = 0; i < address_line_capacity; ++i) {
+        record.address_line[i] = i < length ? static_cast<uint8_t>(delivered_address_line[i]) : ' ';
+    }
+    return record;
+}
+
+} // namespace
+
+DocumentBlock document_block = make_placeholder_block();
+extern const SettingsRecord settings_record;
+const SettingsRecord settings_record = make_delivered_settings();
+
+// The compiler must not fold the delivered values into the code: the file may have been
+// rewritten since it was linked. The empty asm hides where the pointer leads.
+template <typename T> static const T& as_stored(const T& object) {
+    const T* address = &object;
+    asm volatile("" : "+r"(address));
+    return *address;
+}
+
+const DocumentBlock& carried_document_block() { return as_stored(document_block); }
+const SettingsRecord& carried_settings_record() { return as_stored(settings_record); }
+
+} // namespace tessel

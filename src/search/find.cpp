@@ -1,0 +1,8 @@
+#include "search/find.h"
+
+namespace tessel {
+
+void find(ViewerState&) {}
+void repeat(ViewerState&) {}
+
+} // namespace tessel

@@ -1,0 +1,29 @@
+// tessel-reader: shows the book its own file carries, full-screen in the terminal.
+
+#include "document/document_index.h"
+#include "platform/terminal/terminal_platform.h"
+#include "viewer/viewer.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    using namespace tessel;
+    const DocumentBlock& block = carried_document_block();
+    uint32_t lines = 0;
+    BlockFault fault = check_document_block(block, lines);
+    if (fault != BlockFault::none) {
+        std::fprintf(stderr, "tessel-reader: cannot show this book: %s\n",
+                     describe_block_fault(fault));
+        return 1;
+    }
+    TerminalPlatform terminal(argc, argv);
+    std::string why;
+    if (!terminal.check_terminal(why)) {
+        std::fprintf(stderr, "tessel-reader: %s\n", why.c_str());
+        return 1;
+    }
+    int exit_code = run_viewer(terminal.platform(), block, carried_settings_record());
+    terminal.finish();
+    return exit_code;
+}

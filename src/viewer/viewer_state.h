@@ -1,0 +1,103 @@
+#pragma once
+// The viewer state: the one record that the viewer owns for the whole run and hands by
+// reference to every feature it calls. It holds the index of the document, the view, the
+// work fields of Find, links and printing, and the values set once at start-up.
+
+#include "common/short_string.h"
+#include "document/document_block.h"
+#include "document/document_index.h"
+#include "platform/platform.h"
+#include "screen/screen_layer.h"
+
+#include <cstdint>
+
+namespace tessel {
+
+// Key codes the viewer and its features compare with.
+constexpr uint8_t key_enter = 13;
+constexpr uint8_t key_escape = 27;
+constexpr uint8_t key_backspace = 8;
+
+// Characters of the document text with a meaning of their own.
+constexpr uint8_t carriage_return = 13;
+constexpr uint8_t tab_character = 9;
+constexpr uint8_t link_marker = 15;
+constexpr uint16_t line_table_end_mark = 65520;
+
+// Attributes that do not follow the colour scheme.
+constexpr uint8_t notice_attribute = 0xF0;
+constexpr uint8_t prompt_attribute = 0x1E;
+constexpr uint8_t field_attribute = 0x1F;
+
+inline bool is_style_code(uint8_t c) {
+    return c == 3 || c == 4 || c == 5 || c == 6 || c == 16 || c == 17;
+}
+inline bool is_emphasis_on(uint8_t c) { return c == 3 || c == 6 || c == 16; }
+inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
+
+struct ColourTriple {
+    uint8_t normal = 0x07;
+    uint8_t highlight = 0x0E;
+    uint8_t bar = 0x70;
+};
+
+// The index (text start, text end, line count, line table, pick table, pick count and the two
+// printing permissions) is the base of the record.
+struct ViewerState : DocumentIndex {
+    explicit ViewerState(Platform& machine) : platform(machine) {}
+
+    Platform& platform;
+
+    // The document, read in place.
+    const DocumentBlock* block = nullptr;
+    const SettingsRecord* settings = nullptr;
+
+    // The view.
+    uint16_t text_position = 1;
+    uint16_t bottom_line = 0;
+    uint16_t column = 1;
+    uint8_t current_character = 0;
+    uint8_t saved_attribute = 0x07;
+
+    // Work fields of Find, links and printing.
+    uint16_t scan_position = 0;
+    uint16_t work_line = 0;
+    uint16_t page_length = 66;
+    uint16_t page_number = 1;
+    uint8_t pattern_length = 0;
+    uint16_t match_index = 1;
+    uint16_t previous_match_end = 0;
+    bool previous_match_found = false;
+    bool searching = false;
+
+    // Values set at start-up and then only read.
+    ScreenState screen;
+    uint8_t screen_rows = 25;
+    uint8_t video_class = 3;
+    ColourTriple colours;
+
+    // The setting bytes, taken from the settings record at start-up.
+    bool output_error_flag = false;
+    bool send_epson_codes = true;
+    bool send_style_characters_to_file = true;
+    bool screen_only = false;
+    bool to_file = false;
+
+    // Values of single features that live for the whole run.
+    ShortString find_text;
+    ShortString search_pattern;
+    bool insert_mode = true;
+    uint16_t edit_result = 0;
+    bool last_key_extended = false;
+
+    // Character at 1-based text position `position`; a blank outside the text area.
+    uint8_t character(uint32_t position) const {
+        if (position < 1 || position > static_cast<uint32_t>(text_area_size)) {
+            return ' ';
+        }
+        return block->text_area[position - 1];
+    }
+    uint8_t window_height() const { return static_cast<uint8_t>(screen_rows - 2); }
+};
+
+} // namespace tessel
