@@ -61,9 +61,9 @@ const char* describe_block_fault(BlockFault fault) {
     case BlockFault::none:
         return "the document block is valid";
     case BlockFault::stored_length_too_small:
-        return "the document block holds no document (stored length below 2)";
+        return "the document block holds no document: its stored length must be 2 at least";
     case BlockFault::stored_length_too_large:
-        return "the document block's stored length is above 50,000";
+        return "the stored length of the document block is above 50,000";
     case BlockFault::too_many_lines:
         return "the document has more than 6,998 lines";
     }

@@ -1,8 +1,115 @@
 #include "search/find.h"
 
+#include "prompts/line_editor.h"
+#include "prompts/message_line.h"
+#include "screen/screen_layer.h"
+#include "search/match_highlight.h"
+#include "search/text_scan.h"
+#include "viewer/command_bar.h"
+#include "viewer/page_view.h"
+
 namespace tessel {
 
-void find(ViewerState&) {}
-void repeat(ViewerState&) {}
+namespace {
+
+constexpr int find_field_column = 7;
+constexpr int find_text_length = 28;
+// The window starts this many lines above the match line (and at line 1 near the top).
+constexpr uint16_t lines_above_match = 10;
+
+// The highest line, not above the line count, whose line table entry lies at or before
+// `position`.
+uint16_t line_of_position(const ViewerState& v, uint32_t position) {
+    uint16_t low = 1;
+    uint16_t high = v.line_count;
+    while (low < high) {
+        const uint16_t middle = static_cast<uint16_t>(low + (high - low + 1) / 2);
+        if (v.line_table[middle] <= position) {
+            low = middle;
+        } else {
+            high = static_cast<uint16_t>(middle - 1);
+        }
+    }
+    return low;
+}
+
+// Scans forward from the scan position for the search pattern. On a match the searching flag
+// is cleared, the scan position is the match end and `match_start` the first matched
+// character.
+void scan_for_pattern(ViewerState& v, uint32_t& match_start) {
+    const ShortString& pattern = v.search_pattern;
+    while (v.searching && v.scan_position < v.text_end) {
+        const uint32_t p = next_examined_position(v, v.scan_position);
+        if (p > v.text_end) {
+            return;
+        }
+        v.scan_position = static_cast<uint16_t>(p);
+        const uint8_t c = folded(v.character(p));
+        if (c == pattern[v.match_index - 1]) {
+            if (v.match_index == 1) {
+                match_start = p;
+            }
+            v.match_index += 1;
+            if (v.match_index > v.pattern_length) {
+                v.searching = false;
+            }
+        } else if (!is_style_code(c)) {
+            // The character that broke a partial match is not tried again as a new start.
+            v.match_index = 1;
+        }
+    }
+}
+
+// The search both Find and Repeat make, from just after `position`.
+void search_from(ViewerState& v, uint16_t position) {
+    if (v.find_text.empty() || v.edit_result == 0) {
+        return;
+    }
+    v.search_pattern.clear();
+    for (int i = 0; i < v.find_text.length() && i < find_text_length; ++i) {
+        v.search_pattern.push_back(folded(v.find_text[i]));
+    }
+    v.pattern_length = static_cast<uint8_t>(v.search_pattern.length());
+    v.match_index = 1;
+    v.scan_position = position;
+    v.searching = true;
+    write_string(v, 1, v.screen_rows, field_attribute, "Searching . . . ");
+
+    uint32_t match_start = 0;
+    scan_for_pattern(v, match_start);
+    draw_command_bar(v);
+    draw_position_indicator(v);
+    if (v.searching) {
+        notice(v, "    NOT FOUND  ");
+        return;
+    }
+
+    v.previous_match_end = v.scan_position;
+    v.previous_match_found = true;
+    v.work_line = line_of_position(v, v.scan_position);
+    const uint16_t first_line = v.work_line <= lines_above_match
+                                    ? 1
+                                    : static_cast<uint16_t>(v.work_line - lines_above_match);
+    show_page_from_line(v, first_line);
+    draw_position_indicator(v);
+    draw_match_highlight(v, v.work_line, v.work_line - first_line + 2, match_start,
+                         v.scan_position);
+}
+
+} // namespace
+
+void find(ViewerState& v) {
+    write_string(v, 1, v.screen_rows, prompt_attribute, "Find: ");
+    v.find_text = edit_line(v, find_field_column, v.screen_rows, v.find_text, find_text_length,
+                            v.edit_result);
+    draw_command_bar(v);
+    search_from(v, static_cast<uint16_t>(v.text_start - 1));
+}
+
+void repeat(ViewerState& v) {
+    // Before any successful search there is no previous match: the search starts at line 1.
+    search_from(v, v.previous_match_found ? v.previous_match_end
+                                          : static_cast<uint16_t>(v.text_start - 1));
+}
 
 } // namespace tessel

@@ -13,8 +13,12 @@ int main(int argc, char** argv) {
     uint32_t lines = 0;
     BlockFault fault = check_document_block(block, lines);
     if (fault != BlockFault::none) {
-        std::fprintf(stderr, "tessel-reader: cannot show this book: %s\n",
-                     describe_block_fault(fault));
+        std::fprintf(stderr, "tessel-reader: this book cannot be shown: %s", describe_block_fault(fault));
+        if (fault == BlockFault::too_many_lines) {
+            std::fprintf(stderr, " (it has %u lines)\n", static_cast<unsigned>(lines));
+        } else {
+            std::fprintf(stderr, " (it is %u)\n", static_cast<unsigned>(stored_length_of(block)));
+        }
         return 1;
     }
     TerminalPlatform terminal(argc, argv);

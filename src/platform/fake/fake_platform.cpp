@@ -8,6 +8,11 @@ void FakeOutput::write(const uint8_t* bytes, int count) {
             error = true;
             return;
         }
+        if (this->bytes.size() == fail_once_at) {
+            fail_once_at = static_cast<size_t>(-1);
+            error = true;
+            return;
+        }
         this->bytes.push_back(static_cast<char>(bytes[i]));
     }
 }
@@ -33,7 +38,30 @@ void FakePlatform::type_at(uint32_t time, std::string_view characters) {
     later_keys_.push_back(TimedKeys{time, std::string(characters)});
 }
 
+void FakePlatform::type_after_output(size_t bytes, std::string_view characters) {
+    keys_after_output_.push_back(KeysAfterOutput{bytes, std::string(characters)});
+}
+
+size_t FakePlatform::output_bytes() const {
+    size_t total = printer_output.bytes.size();
+    for (const auto& [name, output] : outputs) {
+        total += output.bytes.size();
+    }
+    return total;
+}
+
 void FakePlatform::release_due_keys() {
+    if (!keys_after_output_.empty()) {
+        const size_t written = output_bytes();
+        for (auto it = keys_after_output_.begin(); it != keys_after_output_.end();) {
+            if (it->bytes <= written) {
+                type(it->characters);
+                it = keys_after_output_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     for (auto it = later_keys_.begin(); it != later_keys_.end();) {
         if (it->time <= now) {
             type(it->characters);
@@ -181,6 +209,11 @@ OutputStream* FakePlatform::create(const ShortString& name) {
     output.capacity = disk_capacity;
     files[key] = std::string();
     return &output;
+}
+
+void FakePlatform::delay(uint16_t milliseconds) {
+    bottom_rows_at_delay.push_back(row_text(rows_));
+    now += milliseconds;
 }
 
 ShortString FakePlatform::argument(int number) {

@@ -31,6 +31,8 @@ public:
     bool open = false;
     // Writes fail once this many bytes are held (the disk is full).
     size_t capacity = static_cast<size_t>(-1);
+    // The write of the byte with this index fails once; the bytes after it are written again.
+    size_t fail_once_at = static_cast<size_t>(-1);
     bool error = false;
 };
 
@@ -49,6 +51,8 @@ public:
     void type(std::string_view characters);
     // Characters that arrive once the virtual clock has reached `time` milliseconds.
     void type_at(uint32_t time, std::string_view characters);
+    // Characters that arrive once the printer and the created files hold `bytes` bytes in all.
+    void type_after_output(size_t bytes, std::string_view characters);
     size_t keys_left() const { return keys_.size(); }
 
     // Screen: the characters of a row as bytes, one per column; a cell; an attribute.
@@ -82,6 +86,7 @@ public:
     FakeOutput printer_output;
     int printer_opens = 0;
     int reads = 0; // characters read from the keyboard
+    std::vector<std::string> bottom_rows_at_delay; // the last row as each delay began
 
 private:
     bool key_available() override;
@@ -112,12 +117,13 @@ private:
     bool open_for_reading(const ShortString& name) override;
     OutputStream* create(const ShortString& name) override;
 
-    void delay(uint16_t milliseconds) override { now += milliseconds; }
+    void delay(uint16_t milliseconds) override;
 
     int argument_count() override { return static_cast<int>(arguments.size()); }
     ShortString argument(int number) override;
 
     void release_due_keys();
+    size_t output_bytes() const;
 
     struct TimedKeys {
         uint32_t time;
@@ -129,6 +135,11 @@ private:
     ScreenBuffer buffer_{};
     std::deque<uint8_t> keys_;
     std::vector<TimedKeys> later_keys_;
+    struct KeysAfterOutput {
+        size_t bytes;
+        std::string characters;
+    };
+    std::vector<KeysAfterOutput> keys_after_output_;
     uint8_t window_top_ = 1, window_bottom_;
     uint8_t cursor_column_ = 1, cursor_row_ = 1;
     uint8_t text_attribute_ = 0x07;

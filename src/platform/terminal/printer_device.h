@@ -1,0 +1,24 @@
+#pragma once
+// The printer "LPT1": the device named by the environment variable TESSEL_PRINTER, else
+// /dev/lp0. A regular file named there is appended to, like a printer that keeps printing.
+
+#include "platform/printer.h"
+#include "platform/terminal/device_stream.h"
+
+namespace tessel {
+
+class PrinterDevice : public Printer {
+public:
+    // The path that "LPT1" stands for.
+    static const char* device_path();
+
+    // The parallel port's status where the device answers the status request; ready when it
+    // cannot answer but can be opened for writing; not ready when it cannot be opened.
+    uint8_t status() override;
+    OutputStream& open() override;
+
+private:
+    DeviceStream stream_;
+};
+
+} // namespace tessel

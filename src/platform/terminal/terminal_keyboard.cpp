@@ -1,0 +1,71 @@
+#include "platform/terminal/terminal_keyboard.h"
+
+#include "platform/terminal/monotonic_clock.h"
+
+#include <cstdlib>
+
+namespace tessel {
+
+int escape_wait_from(const char* text) {
+    constexpr int standard_wait = 50;
+    if (text == nullptr || *text == '\0') {
+        return standard_wait;
+    }
+    char* end = nullptr;
+    long milliseconds = std::strtol(text, &end, 10);
+    if (*end != '\0') {
+        return standard_wait;
+    }
+    if (milliseconds < 10) {
+        return 10;
+    }
+    return milliseconds > 1000 ? 1000 : static_cast<int>(milliseconds);
+}
+
+bool TerminalKeyboard::key_available() {
+    begin();
+    session_.serve_signals();
+    if (!decoder_->has_output()) {
+        take_bytes(0);
+        session_.present_if_due();
+    }
+    return decoder_->has_output();
+}
+
+uint8_t TerminalKeyboard::read_character() {
+    begin();
+    session_.serve_signals();
+    while (!decoder_->has_output()) {
+        session_.present();
+        int wait = -1;
+        if (decoder_->pending()) {
+            int64_t waited = monotonic_milliseconds() - last_byte_time_;
+            wait = waited >= escape_wait_ ? 0 : static_cast<int>(escape_wait_ - waited);
+        }
+        take_bytes(wait);
+    }
+    return decoder_->take();
+}
+
+void TerminalKeyboard::begin() {
+    if (decoder_) {
+        return;
+    }
+    session_.take_keyboard();
+    decoder_.emplace(session_.erase_character());
+    escape_wait_ = escape_wait_from(std::getenv("ESCDELAY"));
+}
+
+void TerminalKeyboard::take_bytes(int timeout) {
+    uint8_t bytes[256];
+    int count = input_.read(bytes, static_cast<int>(sizeof bytes), timeout);
+    if (count > 0) {
+        decoder_->feed(bytes, count);
+        last_byte_time_ = monotonic_milliseconds();
+    }
+    if (decoder_->pending() && monotonic_milliseconds() - last_byte_time_ >= escape_wait_) {
+        decoder_->expire();
+    }
+}
+
+} // namespace tessel

@@ -1,0 +1,27 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include "platform/terminal/signals.h"
+
+namespace tessel {
+
+TerminalPlatform::TerminalPlatform(int argc, char** argv)
+    : session_(model_), input_(session_), keyboard_(session_, input_), console_(model_, session_),
+      video_(model_, session_), clock_(session_, input_), command_line_(argc, argv),
+      platform_{keyboard_, console_, video_, printer_, files_, clock_, command_line_} {}
+
+bool TerminalPlatform::check_terminal(std::string& why) {
+    if (!session_.check(why)) {
+        return false;
+    }
+    console_.reset_window();
+    return true;
+}
+
+void TerminalPlatform::finish() {
+    session_.finish();
+    if (int signal_number = signals::termination_signal(); signal_number != 0) {
+        signals::die_of(signal_number);
+    }
+}
+
+} // namespace tessel

@@ -1,0 +1,51 @@
+#pragma once
+// The reader's platform on a Linux terminal. Constructing it touches nothing; `check_terminal`
+// tells whether the terminal will do; full-screen mode starts with the first drawing the core
+// waits on; `finish` (also run by the destructor) gives the terminal back as it was.
+
+#include "platform/platform.h"
+#include "platform/terminal/posix_files.h"
+#include "platform/terminal/printer_device.h"
+#include "platform/terminal/screen_model.h"
+#include "platform/terminal/terminal_clock.h"
+#include "platform/terminal/terminal_command_line.h"
+#include "platform/terminal/terminal_console.h"
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/terminal_session.h"
+#include "platform/terminal/terminal_video.h"
+
+#include <string>
+
+namespace tessel {
+
+class TerminalPlatform {
+public:
+    TerminalPlatform(int argc, char** argv);
+    TerminalPlatform(const TerminalPlatform&) = delete;
+    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+    ~TerminalPlatform() { finish(); }
+
+    // Standard input and output must be a terminal of a known type, at least 80 columns and
+    // 24 rows. False with `why` (nothing touched) otherwise.
+    bool check_terminal(std::string& why);
+    Platform& platform() { return platform_; }
+    // Blanks the screen, leaves the alternate screen and restores every terminal mode. A
+    // termination signal that came while the reader was busy then ends the program.
+    void finish();
+
+private:
+    ScreenModel model_;
+    TerminalSession session_;
+    TerminalInput input_;
+    TerminalKeyboard keyboard_;
+    TerminalConsole console_;
+    TerminalVideo video_;
+    PrinterDevice printer_;
+    PosixFiles files_;
+    TerminalClock clock_;
+    TerminalCommandLine command_line_;
+    Platform platform_;
+};
+
+} // namespace tessel

@@ -1,0 +1,19 @@
+#include "platform/terminal/terminal_size.h"
+
+#include "platform/video.h"
+
+namespace tessel {
+
+bool terminal_size_fits(int columns, int rows, std::string& why) {
+    if (columns >= fewest_terminal_columns && rows >= fewest_terminal_rows) {
+        return true;
+    }
+    why = "the terminal is " + std::to_string(columns) + "x" + std::to_string(rows) +
+          "; the reader needs at least " + std::to_string(fewest_terminal_columns) +
+          " columns and " + std::to_string(fewest_terminal_rows) + " rows";
+    return false;
+}
+
+int rows_used(int rows) { return rows > most_screen_rows ? most_screen_rows : rows; }
+
+} // namespace tessel

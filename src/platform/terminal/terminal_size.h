@@ -1,0 +1,17 @@
+#pragma once
+// The terminal sizes the reader can use: at least 80 columns and 24 rows; at most 255 rows
+// are drawn on.
+
+#include <string>
+
+namespace tessel {
+
+constexpr int fewest_terminal_columns = 80;
+constexpr int fewest_terminal_rows = 24;
+
+// True when a terminal of `columns` x `rows` is large enough; else `why` names both sizes.
+bool terminal_size_fits(int columns, int rows, std::string& why);
+// The rows the reader draws on for a terminal `rows` high.
+int rows_used(int rows);
+
+} // namespace tessel

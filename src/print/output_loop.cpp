@@ -1,0 +1,113 @@
+#include "print/output_loop.h"
+
+#include "print/output_character.h"
+#include "print/page_header.h"
+#include "prompts/message_line.h"
+#include "viewer/command_bar.h"
+
+namespace tessel {
+
+namespace {
+
+// True when Esc was typed; any other character waiting is read and dropped.
+bool escape_typed(ViewerState& v) {
+    Keyboard& keyboard = v.platform.keyboard;
+    return keyboard.key_available() && keyboard.read_character() == key_escape;
+}
+
+// A failed write to the output file ends the job; what was written stays.
+bool out_of_disk_space(ViewerState& v) {
+    if (!v.to_file || !v.output_error_flag) {
+        return false;
+    }
+    bell(v);
+    notice(v, "Out of disk space");
+    return true;
+}
+
+// The page break: form feed, the pause question, the next page header. False when the
+// answer to "Continue with next page" was no.
+bool break_page(ViewerState& v, PrintJobState& job) {
+    OutputStream& output = *job.output;
+    if (!v.to_file) {
+        const uint8_t feed = form_feed;
+        output.write(&feed, 1);
+    }
+    ++v.page_number;
+    if (job.pause_after_each_page) {
+        if (!yes_no_question(v, "Continue with next page")) {
+            return false;
+        }
+        printing_banner(v);
+    }
+    if (!v.to_file) {
+        page_header(v, output);
+    }
+    v.work_line = 0;
+    return true;
+}
+
+// Sends the range; false when the output was cut short.
+bool send_range(ViewerState& v, PrintJobState& job) {
+    OutputStream& output = *job.output;
+    uint16_t& lines_on_page = v.work_line;
+    v.page_number = 1;
+    lines_on_page = 0;
+    bool inside_a_line = false;
+    if (!v.to_file) {
+        page_header(v, output);
+    }
+    uint16_t position = job.range.first;
+    while (position <= job.range.last) {
+        if (escape_typed(v)) {
+            draw_command_bar(v);
+            return false;
+        }
+        if (lines_on_page == v.page_length - lines_off_each_page && !inside_a_line) {
+            if (!break_page(v, job)) {
+                return false;
+            }
+        }
+        if (v.character(position) == link_marker) {
+            // The marker and the digits of its line number are not sent; style codes between
+            // them are.
+            ++position;
+            while (is_style_code(v.character(position))) {
+                output_character(v, output, v.character(position));
+                if (out_of_disk_space(v)) {
+                    return false;
+                }
+                ++position;
+            }
+            while (is_digit(v.character(position))) {
+                ++position;
+            }
+        }
+        const uint8_t c = v.character(position);
+        output_character(v, output, c);
+        if (out_of_disk_space(v)) {
+            return false;
+        }
+        inside_a_line = true;
+        if (c == carriage_return) {
+            ++lines_on_page;
+            inside_a_line = false;
+        }
+        ++position;
+    }
+    return true;
+}
+
+} // namespace
+
+void output_loop(ViewerState& v, PrintJobState& job) {
+    if (send_range(v, job) && !v.to_file) {
+        for (uint16_t line = v.work_line; line < last_page_fill_lines; ++line) {
+            write_line_end(*job.output);
+        }
+    }
+    job.output->close();
+    job.output = nullptr;
+}
+
+} // namespace tessel

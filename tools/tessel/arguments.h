@@ -1,0 +1,34 @@
+#pragma once
+// The command line of `tessel`: which command, on which files, with which options.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessel {
+
+enum class Command { help, version, bind, check, extract, info };
+
+struct ToolRequest {
+    Command command = Command::help;
+    std::string input;  // SOURCE, DOCUMENT or BOOK
+    std::string output; // -o; empty when not given
+    std::string reader; // --reader; empty for the reader beside `tessel`
+    bool raw = false;
+    std::optional<std::array<uint8_t, 3>> colours; // --colours: bar, normal, highlight
+};
+
+struct ParsedArguments {
+    std::optional<ToolRequest> request;
+    std::string usage_error; // one line, when `request` is empty
+};
+
+// Reads the arguments after the program name.
+ParsedArguments parse_arguments(const std::vector<std::string>& arguments);
+
+// Reads "70,9F,9E": three attributes of two hexadecimal digits each.
+std::optional<std::array<uint8_t, 3>> parse_colour_list(const std::string& text);
+
+} // namespace tessel
