@@ -77,6 +77,15 @@ class Session:
         self.mark = time.monotonic()
         os.write(self.fd, keys)
 
+    def peak_memory(self):
+        """Peak resident memory in KiB, read while the program still runs (the rusage of a
+        child would count the forked benchmark itself)."""
+        with open(f"/proc/{self.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return 0
+
     def finish(self, keys):
         try:
             os.write(self.fd, keys)
@@ -84,17 +93,16 @@ class Session:
             pass
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline:
-            pid, status, usage = os.wait4(self.pid, os.WNOHANG)
+            pid, _, _ = os.wait4(self.pid, os.WNOHANG)
             if pid:
-                return usage.ru_maxrss
+                return
             try:
                 select.select([self.fd], [], [], 0.05)
                 os.read(self.fd, 65536)
             except OSError:
                 pass
         os.kill(self.pid, 9)
-        _, _, usage = os.wait4(self.pid, 0)
-        return usage.ru_maxrss
+        os.wait4(self.pid, 0)
 
 
 PROGRAMS = {
@@ -128,7 +136,8 @@ def run_once(name, argv, rows, env):
         result[step] = s.burst()
     s.send(keys["end"])
     result["end"] = s.burst()
-    result["peak memory"] = s.finish(keys["quit"])
+    result["peak memory"] = s.peak_memory()
+    s.finish(keys["quit"])
     return result
 
 

@@ -10,12 +10,19 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 : "${TESSEL_BIN:?TESSEL_BIN must name the folder with tessel and tessel-reader}"
-E2E_SOCKET="tessel-e2e-$$"
+E2E_SERVERS=0
+E2E_SOCKET="tessel-e2e-$$-0"
 E2E_DIR="$(mktemp -d)"
 E2E_FAILURES=0
 
+# Every session runs on a server of its own, so that a server that is still shutting down is
+# never reused.
 e2e_cleanup() {
-    tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+    local n
+    for n in $(seq 0 "$E2E_SERVERS"); do
+        tmux -L "tessel-e2e-$$-$n" kill-server >/dev/null 2>&1 || true
+    done
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/tessel-e2e-$$-"*
     rm -rf "$E2E_DIR"
 }
 trap e2e_cleanup EXIT
@@ -26,6 +33,8 @@ e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 e2e_start() {
     local width=$1 height=$2
     shift 2
+    E2E_SERVERS=$((E2E_SERVERS + 1))
+    E2E_SOCKET="tessel-e2e-$$-$E2E_SERVERS"
     e2e_tmux new-session -d -x "$width" -y "$height" -c "$E2E_DIR" \
         -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 "$*"
     e2e_tmux set-option -g remain-on-exit on >/dev/null
