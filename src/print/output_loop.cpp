@@ -15,13 +15,19 @@ bool escape_typed(ViewerState& v) {
     return keyboard.key_available() && keyboard.read_character() == key_escape;
 }
 
+enum class OutputEnd { range_sent, cancelled, out_of_disk_space };
+
+void report_out_of_disk_space(ViewerState& v) {
+    bell(v);
+    notice(v, "Out of disk space");
+}
+
 // A failed write to the output file ends the job; what was written stays.
 bool out_of_disk_space(ViewerState& v) {
     if (!v.to_file || !v.output_error_flag) {
         return false;
     }
-    bell(v);
-    notice(v, "Out of disk space");
+    report_out_of_disk_space(v);
     return true;
 }
 
@@ -47,8 +53,8 @@ bool break_page(ViewerState& v, PrintJobState& job) {
     return true;
 }
 
-// Sends the range; false when the output was cut short.
-bool send_range(ViewerState& v, PrintJobState& job) {
+// Sends the range, or as much of it as the keyboard and the output let through.
+OutputEnd send_range(ViewerState& v, PrintJobState& job) {
     OutputStream& output = *job.output;
     uint16_t& lines_on_page = v.work_line;
     v.page_number = 1;
@@ -61,21 +67,21 @@ bool send_range(ViewerState& v, PrintJobState& job) {
     while (position <= job.range.last) {
         if (escape_typed(v)) {
             draw_command_bar(v);
-            return false;
+            return OutputEnd::cancelled;
         }
         if (lines_on_page == v.page_length - lines_off_each_page && !inside_a_line) {
             if (!break_page(v, job)) {
-                return false;
+                return OutputEnd::cancelled;
             }
         }
-        if (v.character(position) == link_marker) {
+        while (v.character(position) == link_marker) {
             // The marker and the digits of its line number are not sent; style codes between
-            // them are.
+            // them are. A link straight after another is passed over the same way.
             ++position;
             while (is_style_code(v.character(position))) {
                 output_character(v, output, v.character(position));
                 if (out_of_disk_space(v)) {
-                    return false;
+                    return OutputEnd::out_of_disk_space;
                 }
                 ++position;
             }
@@ -86,7 +92,7 @@ bool send_range(ViewerState& v, PrintJobState& job) {
         const uint8_t c = v.character(position);
         output_character(v, output, c);
         if (out_of_disk_space(v)) {
-            return false;
+            return OutputEnd::out_of_disk_space;
         }
         inside_a_line = true;
         if (c == carriage_return) {
@@ -95,19 +101,26 @@ bool send_range(ViewerState& v, PrintJobState& job) {
         }
         ++position;
     }
-    return true;
+    return OutputEnd::range_sent;
 }
 
 } // namespace
 
 void output_loop(ViewerState& v, PrintJobState& job) {
-    if (send_range(v, job) && !v.to_file) {
+    OutputStream& output = *job.output;
+    const OutputEnd end = send_range(v, job);
+    if (end == OutputEnd::range_sent && !v.to_file) {
         for (uint16_t line = v.work_line; line < last_page_fill_lines; ++line) {
-            write_line_end(*job.output);
+            write_line_end(output);
         }
     }
-    job.output->close();
+    output.close();
     job.output = nullptr;
+    // A file may hold its last bytes back until it is closed; when they cannot be written out
+    // the file is short, and the user hears of it as of any other failed write.
+    if (v.to_file && end != OutputEnd::out_of_disk_space && output.take_error()) {
+        report_out_of_disk_space(v);
+    }
 }
 
 } // namespace tessel

@@ -21,6 +21,17 @@ uint8_t upper_cased(uint8_t c) {
     return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
 }
 
+// Reads characters, upper-cased, until one is `first`, `second` or Esc, and returns it. An
+// extended key is read as two characters: its 0 is ignored, its scan code may count.
+uint8_t read_choice(ViewerState& v, uint8_t first, uint8_t second) {
+    for (;;) {
+        const uint8_t c = upper_cased(v.platform.keyboard.read_character());
+        if (c == first || c == second || c == key_escape) {
+            return c;
+        }
+    }
+}
+
 // The file questions and inputs; opens the output file.
 bool file_dialog(ViewerState& v, PrintJobState& job) {
     v.send_style_characters_to_file = yes_no_question(v, "Send special style characters to file");
@@ -64,15 +75,6 @@ bool printer_dialog(ViewerState& v, PrintJobState& job) {
 }
 
 } // namespace
-
-uint8_t read_choice(ViewerState& v, uint8_t first, uint8_t second) {
-    for (;;) {
-        const uint8_t c = upper_cased(v.platform.keyboard.read_character());
-        if (c == first || c == second || c == key_escape) {
-            return c;
-        }
-    }
-}
 
 bool print_dialog(ViewerState& v, PrintJobState& job) {
     job = PrintJobState{};

@@ -11,7 +11,4 @@ namespace tessel {
 // false when the job ends here, with nothing sent and nothing left open.
 bool print_dialog(ViewerState& v, PrintJobState& job);
 
-// Reads characters, upper-cased, until one is `first`, `second` or Esc, and returns it.
-uint8_t read_choice(ViewerState& v, uint8_t first, uint8_t second);
-
 } // namespace tessel

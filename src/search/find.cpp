@@ -35,29 +35,37 @@ uint16_t line_of_position(const ViewerState& v, uint32_t position) {
 
 // Scans forward from the scan position for the search pattern. On a match the searching flag
 // is cleared, the scan position is the match end and `match_start` the first matched
-// character.
+// character. The work fields are kept in locals during the loop and stored when it ends.
 void scan_for_pattern(ViewerState& v, uint32_t& match_start) {
     const ShortString& pattern = v.search_pattern;
-    while (v.searching && v.scan_position < v.text_end) {
-        const uint32_t p = next_examined_position(v, v.scan_position);
-        if (p > v.text_end) {
-            return;
+    const uint8_t n = v.pattern_length;
+    const uint32_t text_end = v.text_end;
+    uint32_t position = v.scan_position;
+    uint16_t k = v.match_index;
+    bool searching = v.searching;
+    while (searching && position < text_end) {
+        const uint32_t p = next_examined_position(v, position);
+        if (p > text_end) {
+            break;
         }
-        v.scan_position = static_cast<uint16_t>(p);
+        position = p;
         const uint8_t c = folded(v.character(p));
-        if (c == pattern[v.match_index - 1]) {
-            if (v.match_index == 1) {
+        if (c == pattern[k - 1]) {
+            if (k == 1) {
                 match_start = p;
             }
-            v.match_index += 1;
-            if (v.match_index > v.pattern_length) {
-                v.searching = false;
+            k += 1;
+            if (k > n) {
+                searching = false;
             }
         } else if (!is_style_code(c)) {
             // The character that broke a partial match is not tried again as a new start.
-            v.match_index = 1;
+            k = 1;
         }
     }
+    v.scan_position = static_cast<uint16_t>(position);
+    v.match_index = k;
+    v.searching = searching;
 }
 
 // The search both Find and Repeat make, from just after `position`.

@@ -3,7 +3,6 @@
 // ends of fill, the page length command.
 
 #include "platform/fake/fake_platform.h"
-#include "print/print_job_state.h"
 #include "support/document_fixture.h"
 
 #include <memory>

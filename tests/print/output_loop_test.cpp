@@ -18,17 +18,16 @@ using namespace std::string_literals;
 struct LoopRun : PrintFixture {
     explicit LoopRun(const std::string& document, bool to_file = false) : PrintFixture(document) {
         v.to_file = to_file;
-        output.open = true;
+        fake.printer_output.open = true;
         job.range = whole_document_range(v);
-        job.output = &output;
+        job.output = &fake.printer_output; // the fake's keys can wait for its bytes
     }
     std::string run() {
         output_loop(v, job);
-        EXPECT_FALSE(output.open);
-        return output.bytes;
+        EXPECT_FALSE(fake.printer_output.open);
+        return fake.printer_output.bytes;
     }
 
-    FakeOutput output;
     PrintJobState job;
 };
 
@@ -99,6 +98,11 @@ TEST(OutputLoop, StyleCodesTabsAndLinks) {
              line_ends(58)},
         {"links in a file", true, true, true, links, "Go 1\x03\x06\x10\x04 on\r\nMenu\r\n"},
         {"links in a file without style", true, true, false, links, "Go 1 on\r\nMenu\r\n"},
+        {"two links in a row", true, true, true,
+         "See 1\x0f"
+         "12\x0f"
+         "34 and\r",
+         "See 1 and\r\n"},
     };
     for (const DocumentCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,18 +167,29 @@ TEST(OutputLoop, PauseAfterEachPage) {
     EXPECT_THROW(asked.run(), KeyScriptExhausted);
     EXPECT_EQ(asked.fake.row_text(25).substr(0, 32), "Continue with next page ? (Y/N) ");
 
+    // An answer typed ahead would be dropped by the keyboard test: it comes with the form feed.
+    const size_t first_page = (header(1) + printed_lines(1, 54) + feed).size();
     LoopRun stopped(document);
     stopped.job.pause_after_each_page = true;
-    stopped.fake.type("n");
+    stopped.fake.type_after_output(first_page, "n");
     // The form feed is sent, the header of the new page is not.
     EXPECT_EQ(stopped.run(), header(1) + printed_lines(1, 54) + feed);
 
     LoopRun continued(document);
     continued.job.pause_after_each_page = true;
-    continued.fake.type("y");
+    continued.fake.type_after_output(first_page, "y");
     EXPECT_EQ(continued.run(), header(1) + printed_lines(1, 54) + feed + header(2) +
                                    printed_lines(55, 60) + line_ends(54));
     EXPECT_EQ(continued.fake.row_text(25).substr(0, 34), "  PRINTING (press Esc to cancel)  ");
+}
+
+TEST(OutputLoop, FailedStyleCodeInsideLinkEndsFileJob) {
+    LoopRun run("f\ra\x0f\x03"
+                "5b\r",
+                true);
+    run.fake.printer_output.fail_once_at = 1; // the style code; later writes would succeed
+    EXPECT_EQ(run.run(), "a");
+    EXPECT_EQ(run.fake.bells, 1);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 const std::string full_field = "abcdefghijklmnopqrstuvwxyz01"; // 28 characters
 
 class LineEditor : public testing::Test {
-protected:
+  protected:
     LineEditor() : block(make_block(numbered_lines(30))), iv(fake, *block) {}
 
     // Edits `initial` in the file-name field (column 15 of row 25, 28 cells) with `keys`.
@@ -86,14 +86,15 @@ TEST_F(LineEditor, EditCases) {
 }
 
 TEST_F(LineEditor, FieldCursorAndAttributesWhileEditing) {
+    fake.fill_screen('.', 0x07);
     fake.type(pc_keys("<end>XY"));
     EXPECT_THROW(edit_line(v(), 7, 25, "dos", 28, edit_result), KeyScriptExhausted);
     // The field: the text padded to 28 cells, all in 1Fh, with the cursor after it.
-    EXPECT_EQ(fake.row_text(25).substr(6, 29), "dosXY" + std::string(23, ' ') + " ");
+    EXPECT_EQ(fake.row_text(25).substr(6, 29), "dosXY" + std::string(23, ' ') + ".");
     for (int column = 7; column <= 34; ++column) {
         EXPECT_EQ(fake.attribute_at(column, 25), 0x1F) << column;
     }
-    EXPECT_EQ(fake.attribute_at(35, 25), 0x00); // never written
+    EXPECT_EQ(fake.attribute_at(35, 25), 0x07);
     EXPECT_TRUE(fake.cursor_visible);
     EXPECT_EQ(fake.platform().console.cursor_column(), 12);
     EXPECT_EQ(fake.platform().console.cursor_row(), 25);

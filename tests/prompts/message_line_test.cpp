@@ -61,7 +61,7 @@ TEST(YesNoQuestion, WaitsForYOrNReadingCharacters) {
         {"y", true},
         {"N", false},
         {"<esc>n", false},
-        {"<shift-f6>", true},    // 0 is passed over; the scan code 89 is 'Y'
+        {"<shift-f6>", true}, // 0 is passed over; the scan code 89 is 'Y'
         {"<byte-0><byte-78>", false},
     };
     for (const Case& c : cases) {

@@ -87,6 +87,9 @@ std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const Bytes& ske
 void check_limits(const Bytes& document, const std::vector<Origin>& origins,
                   Diagnostics& diagnostics) {
     if (document.empty()) {
+        if (diagnostics.has_errors()) {
+            return; // the faults already reported explain it
+        }
         diagnostics.error({1, 1}, "the source makes an empty document; a book needs at least one "
                                   "character (an empty line will do)");
         return;

@@ -41,7 +41,6 @@ size_t SourceParser::parse_run(const SourceLine& line, size_t at, size_t end, Ta
             at = parse_form(line, at, end, target);
         } else if (c == U'}') {
             if (group) {
-                group_closed_ = true;
                 return at + 1;
             }
             diagnostics_.error(origin, "a '}' that closes nothing; write \\} for a brace");
@@ -55,7 +54,6 @@ size_t SourceParser::parse_run(const SourceLine& line, size_t at, size_t end, Ta
         }
     }
     if (group) {
-        group_closed_ = false;
         const std::string letter(1, static_cast<char>(group->family->letter));
         diagnostics_.error(group->open, "{" + letter + " is not closed on this line; end it with }"
                                         ", or switch " + group->family->name + " on and off "
@@ -76,7 +74,7 @@ size_t SourceParser::parse_form(const SourceLine& line, size_t at, size_t end, T
     const std::u32string word = text.substr(at + 1, word_end - at - 1);
     if (word.empty()) {
         diagnostics_.error(origin, "a '{' without a markup word; write \\{ for a brace");
-        return at + 1;
+        return word_end < end && text[word_end] == U'}' ? word_end + 1 : at + 1;
     }
     // An emphasis group: {u TEXT}, {b TEXT}, {i TEXT}.
     if (word.size() == 1) {
@@ -98,7 +96,8 @@ size_t SourceParser::parse_form(const SourceLine& line, size_t at, size_t end, T
             }
             const Group group{family, origin};
             const size_t after = parse_run(line, word_end + 1, end, target, &group);
-            if (in_body && group_closed_) {
+            // An unclosed group is an error already; closing it here spares a second report.
+            if (in_body) {
                 emit(family->off, {line.number, static_cast<uint32_t>(after)}, target, false);
             }
             return after;

@@ -71,7 +71,6 @@ private:
     Diagnostics& diagnostics_;
     bool after_link_ = false;   // the last body byte ended a link's line number
     bool join_line_ = false;    // the line being read ends without a line end
-    bool group_closed_ = false; // the last group read ended with its '}'
     std::map<std::string, uint32_t> directive_lines_;
 };
 

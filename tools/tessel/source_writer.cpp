@@ -27,22 +27,27 @@ struct Piece {
 
 class LineWriter {
 public:
-    void text(std::string piece) { pieces_.push_back({std::move(piece)}); }
+    void text(std::string piece) {
+        Piece added;
+        added.text = std::move(piece);
+        pieces_.push_back(std::move(added));
+    }
     void raw(uint8_t byte) {
         if (pieces_.empty() || !pieces_.back().raw_bytes) {
-            pieces_.push_back({});
+            pieces_.emplace_back();
             pieces_.back().raw_bytes = true;
         }
         pieces_.back().bytes.push_back(byte);
     }
     void backslash() {
-        pieces_.push_back({"\\"});
+        text("\\");
         pieces_.back().backslash = true;
     }
-    // The finished line; a last blank becomes {byte 32} (editors drop trailing blanks) when
-    // `protect_ends`, and a first one too when the line is a directive's text.
-    std::string finish(bool protect_start) {
-        if (!pieces_.empty() && pieces_.back().text == " ") {
+    // The finished text. `protect_ends`: a blank at the end (which editors drop), and at the
+    // start of a directive's text (which the directive skips), becomes {byte 32}.
+    // `in_group`: the text ends where its group's '}' follows.
+    std::string finish(bool protect_start, bool protect_end, bool in_group = false) {
+        if (protect_end && !pieces_.empty() && pieces_.back().text == " ") {
             pieces_.back() = {};
             pieces_.back().raw_bytes = true;
             pieces_.back().bytes.push_back(32);
@@ -66,8 +71,12 @@ public:
         }
         std::string line;
         for (size_t i = 0; i < texts.size(); ++i) {
-            if (pieces_[i].backslash && i + 1 < texts.size() && !texts[i + 1].empty() &&
-                std::string("{}\\@").find(texts[i + 1][0]) != std::string::npos) {
+            const bool markup_follows =
+                i + 1 < texts.size()
+                    ? !texts[i + 1].empty() &&
+                          std::string("{}\\@").find(texts[i + 1][0]) != std::string::npos
+                    : in_group;
+            if (pieces_[i].backslash && markup_follows) {
                 line += "\\\\";
             } else {
                 line += texts[i];
@@ -135,7 +144,7 @@ public:
                        links_.contains(i + 1)) {
                 i = write_link(line, i + 1, std::string(1, static_cast<char>(c)) + " ");
             } else {
-                write_byte(line, c, place, line_start && i == begin);
+                write_byte(line, c, place, line_start && i == begin, i == 0);
                 ++i;
             }
         }
@@ -159,7 +168,7 @@ private:
             if (next < end && next > at + 1 && document_[next] == off_code_of(c)) {
                 LineWriter inner;
                 write(inner, at + 1, next, Place::body, false);
-                line.text("{" + letter + " " + inner.finish(false) + "}");
+                line.text("{" + letter + " " + inner.finish(false, false, true) + "}");
                 return next + 1;
             }
             line.text("{" + letter + "+}");
@@ -169,7 +178,8 @@ private:
         return at + 1;
     }
 
-    void write_byte(LineWriter& line, uint8_t c, Place place, bool first_of_line) {
+    void write_byte(LineWriter& line, uint8_t c, Place place, bool first_of_line,
+                    bool first_of_document) {
         if (c == tab_byte) {
             line.text("{tab}");
         } else if (place == Place::body && (c == carriage_return_byte || c == link_marker_byte)) {
@@ -180,8 +190,7 @@ private:
             line.backslash();
         } else if (c == '@' && first_of_line) {
             line.text("\\@");
-        } else if (first_of_line && place == Place::body && !header_written_ &&
-                   (c == '#' || c == 'f' || c == 'p')) {
+        } else if (first_of_document && place == Place::body && (c == '#' || c == 'f' || c == 'p')) {
             line.raw(c);
         } else if (has_glyph_form(c)) {
             std::string glyph;
@@ -191,9 +200,6 @@ private:
             line.raw(c);
         }
     }
-
-public:
-    bool header_written_ = false;
 
 private:
     const Bytes& document_;
@@ -232,12 +238,12 @@ std::string write_source(const Bytes& document, const BookSettings& settings,
     PrintPermission permission = settings.permission;
     if (header) {
         writer.write(line, 1, shape.text_start - 1, Place::title, false);
-        source += "@title " + line.finish(true) + "\n";
+        const std::string title = line.finish(true, true);
+        source += (title.empty() ? "@title" : "@title " + title) + "\n";
         permission = document[0] == 'p'   ? PrintPermission::printer
                      : document[0] == 'f' ? PrintPermission::file
                                           : PrintPermission::none;
         body_start = shape.text_start;
-        writer.header_written_ = true;
     }
     if (header || has_settings_record) {
         source += std::string("@print ") + permission_word(permission) + "\n";
@@ -257,7 +263,8 @@ std::string write_source(const Bytes& document, const BookSettings& settings,
             const DocumentShape none;
             SourceWriter address_writer(copy, none);
             address_writer.write(line, 0, copy.size(), Place::address, false);
-            source += "@address " + line.finish(true) + "\n";
+            const std::string text = line.finish(true, true);
+            source += (text.empty() ? "@address" : "@address " + text) + "\n";
         }
         source += "@epson-codes " + on_off(settings.epson_codes) + "\n";
         source += "@style-characters " + on_off(settings.style_characters) + "\n";
@@ -276,11 +283,11 @@ std::string write_source(const Bytes& document, const BookSettings& settings,
             prefix = "{anchor line-" + std::to_string(line_number) + "}";
         }
         writer.write(line, begin, end, Place::body, prefix.empty());
-        source += prefix + line.finish(false);
-        if (end >= document.size()) {
-            source += "{join}";
+        const bool last_without_line_end = end >= document.size();
+        if (last_without_line_end) {
+            line.text("{join}");
         }
-        source += "\n";
+        source += prefix + line.finish(false, !last_without_line_end) + "\n";
         begin = end + 1;
     }
     return source;

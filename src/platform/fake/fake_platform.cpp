@@ -17,6 +17,13 @@ void FakeOutput::write(const uint8_t* bytes, int count) {
     }
 }
 
+void FakeOutput::close() {
+    if (open && close_fails) {
+        error = true;
+    }
+    open = false;
+}
+
 bool FakeOutput::take_error() {
     bool was = error;
     error = false;
@@ -207,6 +214,7 @@ OutputStream* FakePlatform::create(const ShortString& name) {
     output = FakeOutput{};
     output.open = true;
     output.capacity = disk_capacity;
+    output.close_fails = file_close_fails;
     files[key] = std::string();
     return &output;
 }

@@ -25,7 +25,7 @@ class FakeOutput : public OutputStream {
 public:
     void write(const uint8_t* bytes, int count) override;
     bool take_error() override;
-    void close() override { open = false; }
+    void close() override;
 
     std::string bytes;
     bool open = false;
@@ -33,6 +33,8 @@ public:
     size_t capacity = static_cast<size_t>(-1);
     // The write of the byte with this index fails once; the bytes after it are written again.
     size_t fail_once_at = static_cast<size_t>(-1);
+    // Closing fails, as when the last bytes held back cannot be written out.
+    bool close_fails = false;
     bool error = false;
 };
 
@@ -72,6 +74,8 @@ public:
     std::set<std::string> uncreatable;
     // Bytes an output file may hold before the disk is full.
     size_t disk_capacity = static_cast<size_t>(-1);
+    // Closing a created file fails.
+    bool file_close_fails = false;
 
     // What the reader did.
     uint32_t now = 0; // virtual milliseconds

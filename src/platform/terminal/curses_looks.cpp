@@ -69,10 +69,10 @@ int CursesLooks::pair_for(int foreground, int background) {
     if (next_pair_ >= most_pairs_ || next_pair_ > 32767) {
         return 0;
     }
-    int made = most_pairs_ > 255 ? init_extended_pair(next_pair_, foreground, background)
-                                 : init_pair(static_cast<short>(next_pair_),
-                                             static_cast<short>(foreground),
-                                             static_cast<short>(background));
+    int made = most_pairs_ > 255
+                   ? init_extended_pair(next_pair_, foreground, background)
+                   : init_pair(static_cast<short>(next_pair_), static_cast<short>(foreground),
+                               static_cast<short>(background));
     if (made != OK) {
         return 0;
     }

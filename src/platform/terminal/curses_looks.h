@@ -9,7 +9,7 @@
 namespace tessel {
 
 class CursesLooks {
-public:
+  public:
     // Called once curses runs (and colours are started unless `depth` is monochrome).
     void begin(ColourDepth depth, bool utf8);
     // Bit 7 as a bright background (on) or as blink (off).
@@ -18,7 +18,7 @@ public:
 
     void make(Cell cell, cchar_t& character);
 
-private:
+  private:
     struct Style {
         attr_t attributes = A_NORMAL;
         int pair = 0;

@@ -8,7 +8,9 @@
 
 namespace tessel {
 
-DeviceStream::~DeviceStream() { close(); }
+DeviceStream::~DeviceStream() {
+    close();
+}
 
 void DeviceStream::open(const char* path) {
     close();

@@ -7,7 +7,7 @@
 namespace tessel {
 
 class DeviceStream : public OutputStream {
-public:
+  public:
     DeviceStream() = default;
     DeviceStream(const DeviceStream&) = delete;
     DeviceStream& operator=(const DeviceStream&) = delete;
@@ -21,7 +21,7 @@ public:
     bool take_error() override;
     void close() override;
 
-private:
+  private:
     int fd_ = -1;
     bool error_ = false;
 };

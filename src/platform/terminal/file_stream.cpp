@@ -8,7 +8,9 @@
 
 namespace tessel {
 
-FileStream::~FileStream() { close(); }
+FileStream::~FileStream() {
+    close();
+}
 
 void FileStream::attach(int fd) {
     close();

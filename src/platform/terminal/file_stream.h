@@ -10,7 +10,7 @@
 namespace tessel {
 
 class FileStream : public OutputStream {
-public:
+  public:
     static constexpr int buffer_size = 4096;
 
     FileStream() = default;
@@ -27,7 +27,7 @@ public:
     // Writes out what is held and closes the file.
     void close() override;
 
-private:
+  private:
     // False when the write failed; the buffer is empty afterwards either way.
     bool flush();
 

@@ -8,12 +8,12 @@
 namespace tessel {
 
 class PosixFiles : public Files {
-public:
+  public:
     bool open_for_reading(const ShortString& name) override;
     // The stream lives in this object: one output file at a time.
     OutputStream* create(const ShortString& name) override;
 
-private:
+  private:
     FileStream stream_;
 };
 

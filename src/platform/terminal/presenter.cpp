@@ -1,10 +1,25 @@
 #include "platform/terminal/presenter.h"
 
+#include "platform/terminal/descriptor_writes.h"
+
 #include <cstdio>
+#include <cstring>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace tessel {
+
+namespace {
+
+// Sends a terminal capability straight to the terminal (curses has flushed its own output).
+void write_capability(const char* text) {
+    if (text != nullptr) {
+        write_all(STDOUT_FILENO, reinterpret_cast<const uint8_t*>(text),
+                  static_cast<int>(std::strlen(text)));
+    }
+}
+
+} // namespace
 
 bool Presenter::start(ColourDepth depth, bool utf8, const std::string& cursor_shape,
                       const std::string& cursor_shape_reset, std::string& why) {
@@ -30,10 +45,17 @@ bool Presenter::start(ColourDepth depth, bool utf8, const std::string& cursor_sh
     if (depth != ColourDepth::monochrome && start_color() != OK) {
         depth = ColourDepth::monochrome;
     }
+    // Pair 0 is the terminal's own colours: cleared rows and the final blank use them, and
+    // every cell has a pair of its own.
+    if (depth != ColourDepth::monochrome) {
+        use_default_colors();
+    }
     looks_.begin(depth, utf8);
+    wgetbkgrnd(stdscr, &default_background_);
     cursor_shape_ = cursor_shape;
     cursor_shape_reset_ = cursor_shape_reset;
     cursor_shape_set_ = false;
+    cursor_shape_due_ = false;
     cursor_shown_ = -1;
     forget_rows();
     return true;
@@ -47,9 +69,15 @@ void Presenter::present() {
     place_cursor();
     wnoutrefresh(stdscr);
     doupdate();
+    if (cursor_shape_due_) {
+        // After curses has sent its own output; a blinking underline, as the PC shows it.
+        write_capability(tiparm(cursor_shape_.c_str(), 3));
+        cursor_shape_due_ = false;
+        cursor_shape_set_ = true;
+    }
 }
 
-void Presenter::scroll_rows(int top, int bottom, bool up) {
+void Presenter::scroll_rows(int top, int bottom, bool up, uint8_t blank_attribute) {
     if (screen_ == nullptr || top < 1 || bottom > model_.rows || top > bottom) {
         return;
     }
@@ -61,21 +89,30 @@ void Presenter::scroll_rows(int top, int bottom, bool up) {
         }
         return;
     }
+    // The row that comes in is blank in its own colours, so only its text is drawn after.
+    const Cell blank{' ', blank_attribute};
+    cchar_t blank_character;
+    looks_.make(blank, blank_character);
+    wbkgrndset(stdscr, &blank_character);
     wsetscrreg(stdscr, top - 1, bottom - 1);
     wscrl(stdscr, up ? 1 : -1);
     wsetscrreg(stdscr, 0, getmaxy(stdscr) - 1);
+    wbkgrndset(stdscr, &default_background_);
     Cell* rows = mirror_ + (top - 1) * screen_columns;
-    int moved = (bottom - top) * screen_columns;
+    const int moved = (bottom - top) * screen_columns;
+    const int new_row = up ? bottom : top;
     if (up) {
         for (int i = 0; i < moved; ++i) {
             rows[i] = rows[i + screen_columns];
         }
-        row_known_[bottom - 1] = false;
     } else {
         for (int i = moved - 1; i >= 0; --i) {
             rows[i + screen_columns] = rows[i];
         }
-        row_known_[top - 1] = false;
+    }
+    Cell* incoming = mirror_ + (new_row - 1) * screen_columns;
+    for (int column = 0; column < screen_columns; ++column) {
+        incoming[column] = blank;
     }
 }
 
@@ -108,11 +145,11 @@ void Presenter::stop() {
     wmove(stdscr, 0, 0);
     leaveok(stdscr, FALSE);
     curs_set(1);
-    if (cursor_shape_set_ && !cursor_shape_reset_.empty()) {
-        putp(cursor_shape_reset_.c_str());
-    }
     wnoutrefresh(stdscr);
     doupdate();
+    if (cursor_shape_set_ && !cursor_shape_reset_.empty()) {
+        write_capability(cursor_shape_reset_.c_str());
+    }
     endwin();
     delscreen(screen_);
     screen_ = nullptr;
@@ -168,9 +205,7 @@ void Presenter::place_cursor() {
         curs_set(shown);
         leaveok(stdscr, shown ? FALSE : TRUE);
         if (shown && !cursor_shape_set_ && !cursor_shape_.empty()) {
-            // A blinking underline, as the PC shows it.
-            putp(tiparm(cursor_shape_.c_str(), 3));
-            cursor_shape_set_ = true;
+            cursor_shape_due_ = true;
         }
         cursor_shown_ = shown;
     }

@@ -12,7 +12,7 @@
 namespace tessel {
 
 class Presenter {
-public:
+  public:
     explicit Presenter(const ScreenModel& model) : model_(model) {}
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
@@ -28,15 +28,16 @@ public:
     void present();
     // Called before rows `top`..`bottom` (1-based) of the model move one row up (`up`) or
     // down: gives curses the rows as they are, then scrolls curses' copy and the mirror the
-    // same way, so that the terminal scrolls and only the new row is drawn.
-    void scroll_rows(int top, int bottom, bool up);
+    // same way, so that the terminal scrolls and only the new row is drawn. The row that comes
+    // in is blank in `blank_attribute`.
+    void scroll_rows(int top, int bottom, bool up, uint8_t blank_attribute);
     // The terminal's size has changed: takes the new size and draws everything again.
     void resize();
     void ring_bell();
     // Blanks the screen, shows the cursor and ends curses (the alternate screen is left).
     void stop();
 
-private:
+  private:
     // Gives curses every cell that differs from the mirror.
     void give_changes();
     void give_cells(int row, int first_column, int count);
@@ -48,9 +49,11 @@ private:
     const ScreenModel& model_;
     CursesLooks looks_;
     struct screen* screen_ = nullptr;
+    cchar_t default_background_{};
     std::string cursor_shape_;
     std::string cursor_shape_reset_;
     bool cursor_shape_set_ = false;
+    bool cursor_shape_due_ = false;
     int cursor_shown_ = -1; // what curses was last told: 0 hidden, 1 shown, -1 nothing yet
     // What curses has been given, row by row; a row not known is given whole.
     Cell mirror_[most_screen_rows * screen_columns];

@@ -8,7 +8,7 @@
 namespace tessel {
 
 class PrinterDevice : public Printer {
-public:
+  public:
     // The path that "LPT1" stands for.
     static const char* device_path();
 
@@ -17,7 +17,7 @@ public:
     uint8_t status() override;
     OutputStream& open() override;
 
-private:
+  private:
     DeviceStream stream_;
 };
 

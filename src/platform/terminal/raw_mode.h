@@ -9,7 +9,7 @@
 namespace tessel {
 
 class RawMode {
-public:
+  public:
     // Saves the modes of standard input the first time; false with `why` when they cannot be
     // read.
     bool save(std::string& why);
@@ -23,7 +23,7 @@ public:
     // The erase character of the saved modes when it is 8 or 127, else 127.
     unsigned char erase_character() const;
 
-private:
+  private:
     bool saved_ = false;
     termios saved_modes_{};
 };

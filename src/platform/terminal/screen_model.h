@@ -17,7 +17,9 @@ struct ScreenModel {
     // On: attribute bit 7 selects backgrounds 8..15. Off: it blinks.
     bool bright_background = false;
 
-    Cell& cell(int column, int row) { return buffer.cells[(row - 1) * screen_columns + column - 1]; }
+    Cell& cell(int column, int row) {
+        return buffer.cells[(row - 1) * screen_columns + column - 1];
+    }
     const Cell& cell(int column, int row) const {
         return buffer.cells[(row - 1) * screen_columns + column - 1];
     }

@@ -132,7 +132,9 @@ void uninstall() {
     state.installed = false;
 }
 
-int wake_fd() { return state.pipe_read; }
+int wake_fd() {
+    return state.pipe_read;
+}
 
 Arrivals take_arrivals() {
     Arrivals arrivals;
@@ -150,7 +152,9 @@ Arrivals take_arrivals() {
     return arrivals;
 }
 
-int termination_signal() { return state.termination; }
+int termination_signal() {
+    return state.termination;
+}
 
 void prepare_crash_restore(const std::string& text) {
     int length = static_cast<int>(text.size());
@@ -162,7 +166,9 @@ void prepare_crash_restore(const std::string& text) {
     state.crash_text_length = length;
 }
 
-void set_crash_screen_active(bool active) { state.screen_active = active ? 1 : 0; }
+void set_crash_screen_active(bool active) {
+    state.screen_active = active ? 1 : 0;
+}
 
 void set_crash_modes(const termios* modes) {
     state.modes_saved = 0;

@@ -9,13 +9,13 @@
 namespace tessel {
 
 class TerminalClock : public Clock {
-public:
+  public:
     TerminalClock(TerminalSession& session, TerminalInput& input)
         : session_(session), input_(input) {}
 
     void delay(uint16_t milliseconds) override;
 
-private:
+  private:
     TerminalSession& session_;
     TerminalInput& input_;
 };

@@ -23,7 +23,7 @@ uint8_t TerminalConsole::cursor_row() {
 
 void TerminalConsole::insert_line() {
     const int row = model_.cursor_row;
-    terminal_.scroll_rows(row, window_bottom_, false);
+    terminal_.scroll_rows(row, window_bottom_, false, attribute_);
     for (int r = window_bottom_; r > row; --r) {
         copy_row(r - 1, r);
     }
@@ -32,7 +32,7 @@ void TerminalConsole::insert_line() {
 
 void TerminalConsole::delete_line() {
     const int row = model_.cursor_row;
-    terminal_.scroll_rows(row, window_bottom_, true);
+    terminal_.scroll_rows(row, window_bottom_, true, attribute_);
     for (int r = row; r < window_bottom_; ++r) {
         copy_row(r + 1, r);
     }

@@ -10,7 +10,7 @@
 namespace tessel {
 
 class TerminalConsole : public Console {
-public:
+  public:
     TerminalConsole(ScreenModel& model, ConsoleTerminal& terminal)
         : model_(model), terminal_(terminal), window_bottom_(model.rows) {}
 
@@ -33,7 +33,7 @@ public:
     uint8_t text_attribute() override { return attribute_; }
     void set_text_attribute(uint8_t attribute) override { attribute_ = attribute; }
 
-private:
+  private:
     void blank_row(int row);
     void copy_row(int from, int to);
     // True while nothing has been drawn into the buffer yet.

@@ -9,7 +9,7 @@
 namespace tessel {
 
 class TerminalInput {
-public:
+  public:
     explicit TerminalInput(TerminalSession& session) : session_(session) {}
 
     // Reads what the terminal has sent (at most `most` bytes), waiting up to `timeout` ms for
@@ -19,7 +19,7 @@ public:
     // Sleeps `milliseconds` without reading the terminal: keys typed meanwhile stay queued.
     void sleep(int milliseconds);
 
-private:
+  private:
     TerminalSession& session_;
 };
 

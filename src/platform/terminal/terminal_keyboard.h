@@ -17,14 +17,14 @@ namespace tessel {
 int escape_wait_from(const char* text);
 
 class TerminalKeyboard : public Keyboard {
-public:
+  public:
     TerminalKeyboard(TerminalSession& session, TerminalInput& input)
         : session_(session), input_(input) {}
 
     bool key_available() override;
     uint8_t read_character() override;
 
-private:
+  private:
     // Raw input and the decoder, before the first read.
     void begin();
     // Feeds the decoder what the terminal sends within `timeout` ms, and decides a sequence

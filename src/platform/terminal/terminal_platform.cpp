@@ -6,8 +6,9 @@ namespace tessel {
 
 TerminalPlatform::TerminalPlatform(int argc, char** argv)
     : session_(model_), input_(session_), keyboard_(session_, input_), console_(model_, session_),
-      video_(model_, session_), clock_(session_, input_), command_line_(argc, argv),
-      platform_{keyboard_, console_, video_, printer_, files_, clock_, command_line_} {}
+      video_(model_, session_), clock_(session_, input_),
+      command_line_(argc, argv), platform_{keyboard_, console_, video_,       printer_,
+                                           files_,    clock_,   command_line_} {}
 
 bool TerminalPlatform::check_terminal(std::string& why) {
     if (!session_.check(why)) {

@@ -20,7 +20,7 @@
 namespace tessel {
 
 class TerminalPlatform {
-public:
+  public:
     TerminalPlatform(int argc, char** argv);
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
@@ -34,7 +34,7 @@ public:
     // termination signal that came while the reader was busy then ends the program.
     void finish();
 
-private:
+  private:
     ScreenModel model_;
     TerminalSession session_;
     TerminalInput input_;

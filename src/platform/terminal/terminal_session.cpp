@@ -46,8 +46,7 @@ bool TerminalSession::check(std::string& why) {
 bool TerminalSession::colour_screen() {
     std::string why;
     return describe(why) &&
-           colour_depth_for(description_.colours, no_colour_requested()) !=
-               ColourDepth::monochrome;
+           colour_depth_for(description_.colours, no_colour_requested()) != ColourDepth::monochrome;
 }
 
 bool TerminalSession::describe(std::string& why) {
@@ -90,8 +89,8 @@ void TerminalSession::begin_full_screen() {
     }
     signals::prepare_crash_restore(description_.crash_restore);
     ColourDepth depth = colour_depth_for(description_.colours, no_colour_requested());
-    if (!presenter_.start(depth, utf8_, description_.cursor_shape,
-                          description_.cursor_shape_reset, why)) {
+    if (!presenter_.start(depth, utf8_, description_.cursor_shape, description_.cursor_shape_reset,
+                          why)) {
         fail(why);
     }
     signals::set_crash_screen_active(true);
@@ -152,8 +151,8 @@ void TerminalSession::finish() {
     signals::uninstall();
 }
 
-void TerminalSession::scroll_rows(int top, int bottom, bool up) {
-    presenter_.scroll_rows(top, bottom, up);
+void TerminalSession::scroll_rows(int top, int bottom, bool up, uint8_t blank_attribute) {
+    presenter_.scroll_rows(top, bottom, up, blank_attribute);
 }
 
 void TerminalSession::write_line_mode(const ShortString& text) {
@@ -178,7 +177,9 @@ void TerminalSession::write_line_mode(const ShortString& text) {
     write_all(STDOUT_FILENO, reinterpret_cast<const uint8_t*>(bytes), count);
 }
 
-void TerminalSession::ring_bell() { presenter_.ring_bell(); }
+void TerminalSession::ring_bell() {
+    presenter_.ring_bell();
+}
 
 void TerminalSession::fail(const std::string& why) {
     finish();

@@ -16,7 +16,7 @@
 namespace tessel {
 
 class TerminalSession : public ConsoleTerminal {
-public:
+  public:
     explicit TerminalSession(ScreenModel& model) : model_(model), presenter_(model) {}
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -49,11 +49,11 @@ public:
     // ConsoleTerminal
     bool full_screen() const override { return presenter_.active(); }
     void begin_full_screen() override;
-    void scroll_rows(int top, int bottom, bool up) override;
+    void scroll_rows(int top, int bottom, bool up, uint8_t blank_attribute) override;
     void write_line_mode(const ShortString& text) override;
     void ring_bell() override;
 
-private:
+  private:
     // Reads the locale and the terminal description once; false with `why` when the terminal
     // type is not known.
     bool describe(std::string& why);

@@ -14,6 +14,8 @@ bool terminal_size_fits(int columns, int rows, std::string& why) {
     return false;
 }
 
-int rows_used(int rows) { return rows > most_screen_rows ? most_screen_rows : rows; }
+int rows_used(int rows) {
+    return rows > most_screen_rows ? most_screen_rows : rows;
+}
 
 } // namespace tessel

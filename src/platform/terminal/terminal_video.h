@@ -10,7 +10,7 @@
 namespace tessel {
 
 class TerminalVideo : public Video {
-public:
+  public:
     TerminalVideo(ScreenModel& model, TerminalSession& session)
         : model_(model), session_(session) {}
 
@@ -24,7 +24,7 @@ public:
     }
     void set_bright_background(bool on) override { model_.bright_background = on; }
 
-private:
+  private:
     ScreenModel& model_;
     TerminalSession& session_;
 };

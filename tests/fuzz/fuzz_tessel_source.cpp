@@ -1,0 +1,163 @@
+// Fuzz target: the `tessel` source compiler and the source writer of `tessel extract`.
+//
+// Input: byte 0 chooses what the rest is.
+//   bit 0 clear: the rest is a source text. When it compiles without errors, the document
+//     must keep every limit of a book, the reader's block check must accept it, and the
+//     source written back from the book must compile to the same document and settings.
+//   bit 0 set: the rest is a book's document and settings, as `tessel extract` finds them:
+//     bit 1 the book has a settings record; bits 2..3 the stored permission (0 none,
+//     1 printer, 2 file); bit 4 Epson codes; bit 5 style characters to file; bytes 1..3 the
+//     colours (bar, normal, highlight); byte 4 the address line's length (% 44) and then its
+//     bytes; the document after them. For a document within the limits of a book, the
+//     source written from it must compile without errors to the same bytes and settings.
+
+#include "book_compiler.h"
+#include "document/document_block.h"
+#include "document/document_index.h"
+#include "document_limits.h"
+#include "source_writer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace tessel {
+
+namespace {
+
+void fail(const char* what, const Diagnostics* diagnostics) {
+    std::fprintf(stderr, "fuzz_tessel_source: %s\n", what);
+    if (diagnostics != nullptr) {
+        diagnostics->print(std::cerr, "written-source");
+    }
+    std::abort();
+}
+
+void check(bool condition, const char* what, const Diagnostics* diagnostics = nullptr) {
+    if (!condition) {
+        fail(what, diagnostics);
+    }
+}
+
+// The reader's block check on a block carrying `document`.
+void check_reader_accepts(const Bytes& document) {
+    auto block = std::make_unique<DocumentBlock>();
+    const auto length = static_cast<uint16_t>(document.size() + 1);
+    block->stored_length[0] = static_cast<uint8_t>(length & 0xFF);
+    block->stored_length[1] = static_cast<uint8_t>(length >> 8);
+    std::memset(block->text_area, ' ', sizeof block->text_area);
+    std::memcpy(block->text_area, document.data(), document.size());
+    uint32_t lines = 0;
+    check(check_document_block(*block, lines) == BlockFault::none,
+          "the reader refuses the block of a compiled document");
+    check(lines == count_document_lines(document), "the tool and the reader count lines apart");
+}
+
+// The settings a book bound from the written source has: a header line's first character
+// sets the permission; without a settings record only the colours and the permission are
+// written.
+bool same_settings(const Bytes& document, const BookSettings& original, const BookSettings& again,
+                   bool with_record) {
+    BookSettings expected = original;
+    const size_t text_start = text_start_of(document);
+    if (has_header_line(document) && document[text_start - 1] == 13) {
+        expected.permission = document[0] == 'p'   ? PrintPermission::printer
+                              : document[0] == 'f' ? PrintPermission::file
+                                                   : PrintPermission::none;
+    }
+    if (!(expected.colours == again.colours) || expected.permission != again.permission) {
+        return false;
+    }
+    return !with_record || (expected.epson_codes == again.epson_codes &&
+                            expected.style_characters == again.style_characters &&
+                            expected.address == again.address);
+}
+
+// The source written from a book must compile, without errors, to the same book.
+void check_round_trip(const Bytes& document, const BookSettings& settings, bool with_record) {
+    const std::string written = write_source(document, settings, with_record);
+    Diagnostics diagnostics;
+    const CompiledBook again = compile_source(Bytes(written.begin(), written.end()), diagnostics);
+    if (diagnostics.has_errors()) {
+        std::cerr << "--- written source ---\n" << written << "--- end ---\n";
+        fail("the written source does not compile", &diagnostics);
+    }
+    if (again.document != document) {
+        std::cerr << "--- written source ---\n" << written << "--- end ---\n";
+        fail("the written source compiles to another document", nullptr);
+    }
+    if (!same_settings(document, settings, again.settings, with_record)) {
+        std::cerr << "--- written source ---\n" << written << "--- end ---\n";
+        fail("the written source compiles to other settings", nullptr);
+    }
+}
+
+void fuzz_source(const uint8_t* data, size_t size) {
+    Diagnostics diagnostics;
+    const CompiledBook book = compile_source(Bytes(data, data + size), diagnostics);
+    if (diagnostics.has_errors()) {
+        return;
+    }
+    const Bytes& document = book.document;
+    check(!document.empty(), "an empty document compiled without error");
+    check(document.size() <= static_cast<size_t>(most_document_characters),
+          "a document above 49,999 bytes compiled without error");
+    check(!document_limit_fault(document).has_value(),
+          "a document outside the limits compiled without error");
+    check(book.origins.size() == document.size(), "not one origin for every document byte");
+    check_reader_accepts(document);
+    check_round_trip(document, book.settings, true);
+}
+
+void fuzz_book(uint8_t choice, const uint8_t* data, size_t size) {
+    if (size < 4) {
+        return;
+    }
+    const bool with_record = (choice & 2) != 0;
+    BookSettings settings;
+    const int permission = (choice >> 2) & 3;
+    settings.permission = permission == 1   ? PrintPermission::printer
+                          : permission == 2 ? PrintPermission::file
+                                            : PrintPermission::none;
+    settings.epson_codes = (choice & 0x10) != 0;
+    settings.style_characters = (choice & 0x20) != 0;
+    settings.colours = ColourDefaults{data[0], data[1], data[2]};
+    const size_t address_length = std::min<size_t>(data[3] % (address_line_capacity + 1), size - 4);
+    const uint8_t* address = data + 4;
+    if (with_record) {
+        settings.address = Bytes(address, address + address_length);
+    } else {
+        settings.permission = PrintPermission::none;
+        settings.epson_codes = true;
+        settings.style_characters = true;
+    }
+    const uint8_t* text = address + address_length;
+    const size_t text_size = std::min<size_t>(size - 4 - address_length, most_document_characters);
+    const Bytes document(text, text + text_size);
+    if (document_limit_fault(document)) {
+        return;
+    }
+    check_round_trip(document, settings, with_record);
+}
+
+} // namespace
+
+} // namespace tessel
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    if ((data[0] & 1) == 0) {
+        tessel::fuzz_source(data + 1, size - 1);
+    } else {
+        tessel::fuzz_book(data[0], data + 1, size - 1);
+    }
+    return 0;
+}
