@@ -5,7 +5,8 @@
 #
 # Usage: bench/bench_find.sh [BUILD_FOLDER]   (default: build; it must hold the built
 # libraries src/libtessel_core.a and src/libtessel_fake.a, and bin/ with tessel-reader and
-# tessel for the terminal figure)
+# tessel for the terminal figure). Use a g++ build: valgrind 3.19 cannot read the DWARF 5
+# debug information that clang 14 writes by default (or build with -gdwarf-4).
 
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,12 +24,19 @@ command -v valgrind >/dev/null || { echo "valgrind is not installed"; exit 1; }
 instructions_of() {
     valgrind --tool=callgrind --callgrind-out-file="$work/out.$1" --toggle-collect="$1" \
         "$work/bench_find" >/dev/null 2>"$work/log.$1"
-    sed -n 's/^summary: *//p; s/^totals: *//p' "$work/out.$1" | head -n 1
+    local count
+    count=$(sed -n 's/^summary: *//p; s/^totals: *//p' "$work/out.$1" 2>/dev/null | head -n 1)
+    if [[ -z "$count" ]]; then
+        echo "callgrind gave no count for $1:" >&2
+        tail -n 5 "$work/log.$1" >&2
+        exit 1
+    fi
+    echo "$count"
 }
-printf 'index build (49,999 characters):          %12s instructions\n' \
-    "$(instructions_of 'bench_build_index*')"
-printf 'find without a match (whole document):    %12s instructions\n' \
-    "$(instructions_of 'bench_find*')"
+index_build=$(instructions_of 'bench_build_index*')
+find_scan=$(instructions_of 'bench_find*')
+printf 'index build (49,999 characters):          %12s instructions\n' "$index_build"
+printf 'find without a match (whole document):    %12s instructions\n' "$find_scan"
 
 # Bytes written to the terminal for one Find that moves the view (prompt, typed text, the new
 # page and the highlight), counted from the pane's output in a private tmux server.

@@ -6,6 +6,16 @@ each movement the benchmark counts the bytes the program writes to the terminal 
 until its last byte, taking the median of paired runs. It also reports each program's peak
 resident memory, and the processor time and wake-ups of the reader while it waits for a key.
 
+Keys: the reader and most get what a terminal sends for the arrow keys, PgDn, PgUp and End
+in their keypad mode (ESC [ B ...). less switches the terminal to application cursor keys,
+where the arrows send ESC O B, and it echoes every key of a multi-byte command on its prompt
+line; it is driven by its one-letter commands instead (j k f b >), its leanest output, so that
+the comparison is the strict one (--less-keys arrows gives the arrow-key figures).
+
+Twenty line steps are measured twice: as a held key (one key every 1/30 s, the pace of key
+repeat, each key drawn on its own) and typed ahead (twenty keys in one write, which a program
+may draw as one update).
+
     bench/terminal_bench.py --bin build/bin [--rows 25] [--runs 5]
 """
 
@@ -77,6 +87,36 @@ class Session:
         self.mark = time.monotonic()
         os.write(self.fd, keys)
 
+    def held(self, key, count, rate=30.0):
+        """Sends `key` `count` times at `rate` keys a second, reading the output meanwhile,
+        until the program has been quiet for QUIET seconds after the last key; returns (bytes,
+        seconds from the first key to the last byte)."""
+        self.mark = time.monotonic()
+        total = 0
+        last = self.mark
+        for n in range(count + 1):
+            if n < count:
+                os.write(self.fd, key)
+            due = self.mark + (n + 1) / rate if n < count else time.monotonic() + QUIET
+            while True:
+                left = due - time.monotonic()
+                if left <= 0:
+                    break
+                ready, _, _ = select.select([self.fd], [], [], left)
+                if not ready:
+                    continue
+                try:
+                    data = os.read(self.fd, 65536)
+                except OSError:
+                    data = b""
+                if not data:
+                    return total, last - self.mark
+                total += len(data)
+                last = time.monotonic()
+                if n == count:
+                    due = last + QUIET
+        return total, last - self.mark
+
     def peak_memory(self):
         """Peak resident memory in KiB, read while the program still runs (the rusage of a
         child would count the forked benchmark itself)."""
@@ -106,21 +146,25 @@ class Session:
 
 
 PROGRAMS = {
-    # name: (keys for each step, quit keys)
+    # name: keys for each step
     "tessel": {"line down": b"\x1b[B", "line up": b"\x1b[A", "page down": b"\x1b[6~",
                "page up": b"\x1b[5~", "end": b"\x1b[F", "quit": b"\x1b"},
-    "less": {"line down": b"\x1b[B", "line up": b"\x1b[A", "page down": b"\x1b[6~",
-             "page up": b"\x1b[5~", "end": b">", "quit": b"q"},
+    "less": {"line down": b"j", "line up": b"k", "page down": b"f", "page up": b"b",
+             "end": b">", "quit": b"q"},
     "most": {"line down": b"\x1b[B", "line up": b"\x1b[A", "page down": b"\x1b[6~",
              "page up": b"\x1b[5~", "end": b">", "quit": b"q"},
 }
 
+# less with the keys an xterm sends in its application cursor mode.
+LESS_ARROW_KEYS = {"line down": b"\x1bOB", "line up": b"\x1bOA", "page down": b"\x1b[6~",
+                   "page up": b"\x1b[5~", "end": b"\x1bOF", "quit": b"q"}
+
 STEPS = ["first screen", "line down", "line up", "page down", "page up", "end",
-         "20 line downs", "20 line ups"]
+         "20 line downs held", "20 line ups held", "20 line downs typed ahead",
+         "20 line ups typed ahead"]
 
 
-def run_once(name, argv, rows, env):
-    keys = PROGRAMS[name]
+def run_once(keys, argv, rows, env):
     s = Session(argv, rows, env)
     s.mark = s.start
     result = {"first screen": s.burst()}
@@ -131,7 +175,11 @@ def run_once(name, argv, rows, env):
         got = s.burst()
         if measured:
             result[step] = got
-    for step, key in (("20 line downs", keys["line down"]), ("20 line ups", keys["line up"])):
+    for step, key in (("20 line downs held", keys["line down"]),
+                      ("20 line ups held", keys["line up"])):
+        result[step] = s.held(key, 20)
+    for step, key in (("20 line downs typed ahead", keys["line down"]),
+                      ("20 line ups typed ahead", keys["line up"])):
         s.send(key * 20)
         result[step] = s.burst()
     s.send(keys["end"])
@@ -171,6 +219,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--lines", type=int, default=1700)
     parser.add_argument("--size", type=int, default=45000)
+    parser.add_argument("--less-keys", choices=("letters", "arrows"), default="letters",
+                        help="drive less by its one-letter commands or by the arrow keys")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="tessel-bench-")
@@ -191,10 +241,13 @@ def main():
     if shutil.which("most"):
         programs["most"] = ["most", text_path]
 
+    keys = dict(PROGRAMS)
+    if args.less_keys == "arrows":
+        keys["less"] = LESS_ARROW_KEYS
     results = {name: [] for name in programs}
     for _ in range(args.runs):
         for name, argv in programs.items():  # paired: one run of each in turn
-            results[name].append(run_once(name, argv, args.rows, env))
+            results[name].append(run_once(keys[name], argv, args.rows, env))
 
     def median(name, step, part):
         return statistics.median(r[step][part] for r in results[name])
@@ -202,19 +255,30 @@ def main():
     print(f"# {len(text)} bytes, {args.lines} lines, terminal 80x{args.rows}, "
           f"median of {args.runs} paired runs")
     names = list(programs)
-    print("| step | " + " | ".join(f"{n} bytes" for n in names) + " | ratio to less | "
+    against = [n for n in ("less", "most") if n in programs]
+    print("| step | " + " | ".join(f"{n} bytes" for n in names) + " | "
+          + " | ".join(f"ratio to {n}" for n in against) + " | "
           + " | ".join(f"{n} ms" for n in names) + " |")
-    print("|---" * (2 * len(names) + 2) + "|")
+    print("|---" * (1 + 2 * len(names) + len(against)) + "|")
+
+    def ratio(value, name, what):
+        return f"{value('tessel', what) / max(1, value(name, what)):.2f}"
+
+    def bytes_of(name, step):
+        return median(name, step, 0)
+
     for step in STEPS:
         row = [step]
-        row += [f"{median(n, step, 0):.0f}" for n in names]
-        row.append(f"{median('tessel', step, 0) / max(1, median('less', step, 0)):.2f}")
+        row += [f"{bytes_of(n, step):.0f}" for n in names]
+        row += [ratio(bytes_of, n, step) for n in against]
         row += [f"{1000 * median(n, step, 1):.1f}" for n in names]
         print("| " + " | ".join(row) + " |")
-    print("| peak memory (KiB) | " + " | ".join(
-        f"{statistics.median(r['peak memory'] for r in results[n]):.0f}" for n in names)
-        + f" | {statistics.median(r['peak memory'] for r in results['tessel']) / statistics.median(r['peak memory'] for r in results['less']):.2f} |"
-        + " |" * len(names))
+
+    def memory_of(name, _):
+        return statistics.median(r["peak memory"] for r in results[name])
+
+    print("| peak memory (KiB) | " + " | ".join(f"{memory_of(n, 0):.0f}" for n in names) + " | "
+          + " | ".join(ratio(memory_of, n, 0) for n in against) + " |" + " |" * len(names))
     cpu, wakeups = idle_cost([book], args.rows, env)
     print(f"\nwaiting 5 s for a key: {cpu:.3f} s of processor time, {wakeups} wake-ups")
     shutil.rmtree(work)

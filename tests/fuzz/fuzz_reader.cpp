@@ -14,6 +14,9 @@
 //   bytes 7, 8  how many of the following bytes are text, low byte first (cut to the text
 //               area and to what the input holds); the rest of the area is blanks
 //   bytes 9..11 the colour defaults: bar, normal, highlight
+//   byte 12     the pace of the keys: 0, all typed ahead before the start; else one key (an
+//               extended key's two characters together) every 20 * byte virtual milliseconds,
+//               so that a notice's wait or the help screen's flush meets only some of them
 //   the text, then the key script (characters as read_character gives them, at most
 //   `most_keys` of them), to which Esc is appended.
 //
@@ -36,12 +39,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tessel {
 
 namespace {
 
-constexpr size_t header_size = 12;
+constexpr size_t header_size = 13;
 constexpr size_t most_keys = 2000;
 constexpr uint8_t carriage_return_code = 13;
 constexpr uint8_t link_marker_code = 15;
@@ -181,6 +186,61 @@ void check_outside_screen(FakePlatform& fake, int rows) {
     }
 }
 
+#ifdef TESSEL_FUZZ_TRACE
+// What a session did, for a look at one input: build with -DTESSEL_FUZZ_TRACE.
+void trace(FakePlatform& fake, int rows) {
+    for (int row = 1; row <= rows; ++row) {
+        std::fprintf(stderr, "%2d|%s|\n", row, fake.row_text(row).c_str());
+    }
+    std::fprintf(stderr, "keys read %d, bells %d, printer %zu bytes, delays %zu\n", fake.reads,
+                 fake.bells, fake.printer_output.bytes.size(), fake.bottom_rows_at_delay.size());
+    for (const auto& [name, output] : fake.outputs) {
+        std::fprintf(stderr, "file %s: %zu bytes\n", name.c_str(), output.bytes.size());
+    }
+    for (const std::string& row : fake.bottom_rows_at_delay) {
+        std::fprintf(stderr, "notice |%s|\n", row.c_str());
+    }
+}
+#endif
+
+// The keyboard of a session: the key script, all typed ahead, or one key (an extended key's
+// two characters together) every `pace` virtual milliseconds of the fake's clock. Waiting for
+// a key lets the clock run on to it. (The fake's own timed keys cost a scan of every key not
+// yet due on each read: too slow for a script of thousands of keys.)
+class ScriptedKeyboard : public Keyboard {
+  public:
+    ScriptedKeyboard(FakePlatform& fake, std::string script, uint32_t pace)
+        : fake_(fake), script_(std::move(script)) {
+        uint32_t time = 0;
+        for (size_t i = 0; i < script_.size(); ++i) {
+            due_.push_back(time);
+            if (script_[i] == '\0' && i + 1 < script_.size()) {
+                due_.push_back(time);
+                ++i;
+            }
+            time += pace;
+        }
+    }
+
+    bool key_available() override { return next_ < script_.size() && due_[next_] <= fake_.now; }
+    uint8_t read_character() override {
+        if (next_ >= script_.size()) {
+            throw KeyScriptExhausted();
+        }
+        if (due_[next_] > fake_.now) {
+            fake_.now = due_[next_];
+        }
+        ++fake_.reads;
+        return static_cast<uint8_t>(script_[next_++]);
+    }
+
+  private:
+    FakePlatform& fake_;
+    std::string script_;
+    std::vector<uint32_t> due_; // when each character arrives
+    size_t next_ = 0;
+};
+
 uint16_t word_at(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
@@ -245,10 +305,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string script(reinterpret_cast<const char*>(keys), key_count);
     script += "\x1b\x1b\x1b";
-    fake.type(script);
+    ScriptedKeyboard keyboard(fake, std::move(script), data[12] * 20u);
+    Platform& fake_platform = fake.platform();
+    Platform platform{keyboard,
+                      fake_platform.console,
+                      fake_platform.video,
+                      fake_platform.printer,
+                      fake_platform.files,
+                      fake_platform.clock,
+                      fake_platform.command_line};
 
     try {
-        const int exit_code = run_viewer(fake.platform(), *block, settings);
+        const int exit_code = run_viewer(platform, *block, settings);
         if (fake.reads > 0) {
             check_exit(fake, rows, exit_code);
         } else {
@@ -258,5 +326,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The script ended inside a dialog that Esc does not leave: the session stops here.
     }
     check_outside_screen(fake, rows);
+#ifdef TESSEL_FUZZ_TRACE
+    trace(fake, rows);
+#endif
     return 0;
 }

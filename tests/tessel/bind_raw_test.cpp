@@ -15,7 +15,8 @@ TEST_F(BindRawTest, WritesTheDocumentIntoACopyOfTheReader) {
     const std::string reader = make_reader();
     ::chmod(reader.c_str(), 0750);
     const Bytes template_bytes = read("reader");
-    const Bytes document = bytes_of("#Title\rline one\x03u\x04\r\x0f" "1\x00\xff");
+    const Bytes document = bytes_of("#Title\rline one\x03u\x04\r\x0f"
+                                    "1\x00\xff");
     write("doc", document);
 
     ASSERT_EQ(run({"bind", "--raw", path("doc"), "-o", path("book"), "--reader", reader}), 0)
@@ -70,12 +71,14 @@ TEST_F(BindRawTest, TakesDocumentsAtTheLimits) {
     const Case cases[] = {
         {"49,999 bytes", Bytes(49999, 'a')},
         {"6,998 lines", Bytes(6998, '\r')},
-        {"6,997 lines and an unterminated one", [] {
+        {"6,997 lines and an unterminated one",
+         [] {
              Bytes d(6997, '\r');
              d.push_back('x');
              return d;
          }()},
-        {"a header line and 6,998 lines", [] {
+        {"a header line and 6,998 lines",
+         [] {
              Bytes d = bytes_of("#T\r");
              d.insert(d.end(), 6998, '\r');
              return d;
@@ -117,16 +120,31 @@ TEST_F(BindRawTest, RefusesWhatNoBookMayHoldAndWritesNothing) {
         {"too many lines", seven_thousand, reader, "book", {"doc:", "6,999 lines", "6,998"}},
         {"an unterminated line too many", unterminated, reader, "book", {"6,999 lines"}},
         {"empty", {}, reader, "book", {"doc:", "empty", "0 bytes"}},
-        {"holds the marker", bytes_of("ab\x05ZZZZZ\r"), reader, "book",
+        {"holds the marker",
+         bytes_of("ab\x05ZZZZZ\r"),
+         reader,
+         "book",
          {"doc:", "block marker", "byte 3", "template"}},
-        {"two markers", bytes_of("x\r"), path("two-blocks"), "book",
+        {"two markers",
+         bytes_of("x\r"),
+         path("two-blocks"),
+         "book",
          {"two-blocks:", "found 2 block markers", "exactly one"}},
-        {"no marker", bytes_of("x\r"), path("no-block"), "book",
+        {"no marker",
+         bytes_of("x\r"),
+         path("no-block"),
+         "book",
          {"no-block:", "found 0 block markers"}},
-        {"no room after the marker", bytes_of("x\r"), path("short-block"), "book",
+        {"no room after the marker",
+         bytes_of("x\r"),
+         path("short-block"),
+         "book",
          {"short-block:", "no room", "50,011"}},
         {"output is the reader", bytes_of("x\r"), reader, "reader", {"reader", "itself"}},
-        {"output is a link to the reader", bytes_of("x\r"), reader, "hard-link",
+        {"output is a link to the reader",
+         bytes_of("x\r"),
+         reader,
+         "hard-link",
          {"hard-link", "itself"}},
         {"no reader file", bytes_of("x\r"), path("missing"), "book", {"missing", "cannot read"}},
     };

@@ -46,52 +46,62 @@ TEST(SourceErrors, EachAtItsPlace) {
         {"unknown directive", "@titel x\n", {{1, 1, false, "unknown directive '@titel'"}}},
         {"a lone @", "@\n", {{1, 1, false, "write \\@"}}},
         {"unknown anchor", "{link 1 nowhere}\n", {{1, 9, false, "unknown anchor 'nowhere'"}}},
-        {"link beyond the line count", "{link 1 #3}\nb\n",
+        {"link beyond the line count",
+         "{link 1 #3}\nb\n",
          {{1, 9, false, "a link to line 3, but the book has 2 lines"}}},
         {"link to line 0", "{link 1 #0}\n", {{1, 9, false, "line 0"}}},
-        {"unmappable character", "ab€ 日\n",
-         {{1, 3, false, "'€' (U+20AC) has no code page 437 form"},
-          {1, 5, false, "U+65E5"}}},
-        {"control character", "a\x01" "b\x7f\n",
+        {"unmappable character",
+         "ab€ 日\n",
+         {{1, 3, false, "'€' (U+20AC) has no code page 437 form"}, {1, 5, false, "U+65E5"}}},
+        {"control character",
+         "a\x01"
+         "b\x7f\n",
          {{1, 2, false, "control character U+0001"}, {1, 4, false, "{byte 127}"}}},
         {"glyph of a style code", "x ♥\n", {{1, 3, false, "byte 3"}}},
         {"glyph of the TAB", "○\n", {{1, 1, false, "{tab}"}}},
         {"glyph of the link marker", "☼\n", {{1, 1, false, "link marker"}}},
-        {"glyph of the line end in the title", "@title a♪\n",
-         {{1, 9, false, "end the title"}}},
-        {"not UTF-8", "a\xff" "b\xc3\n", {{1, 2, false, "FFh is not UTF-8"},
-                                          {1, 3, false, "C3h is not UTF-8"}}},
+        {"glyph of the line end in the title", "@title a♪\n", {{1, 9, false, "end the title"}}},
+        {"not UTF-8",
+         "a\xff"
+         "b\xc3\n",
+         {{1, 2, false, "FFh is not UTF-8"}, {1, 3, false, "C3h is not UTF-8"}}},
         {"a CR alone", "a\rb\n", {{1, 2, false, "CR that ends no line"}}},
         {"a brace that closes nothing", "a}b\n", {{1, 2, false, "closes nothing"}}},
-        {"a group not closed on its line", "x {b bold\ny}\n",
+        {"a group not closed on its line",
+         "x {b bold\ny}\n",
          {{1, 3, false, "{b is not closed on this line"}, {2, 2, false, "closes nothing"}}},
         {"a form not closed", "{link 1 a\n", {{1, 1, false, "not closed on this line"}}},
         {"a group without text", "{b}\n", {{1, 1, false, "needs a text"}}},
         {"empty braces", "a{}\n", {{1, 2, false, "without a markup word"}}},
-        {"a digit right after a link", "{link 1 #1}2\n",
+        {"a digit right after a link",
+         "{link 1 #1}2\n",
          {{1, 12, false, "digit right after a link"}}},
         {"join before the line end", "a{join}b\n", {{1, 2, false, "must end its line"}}},
-        {"an anchor set twice", "{anchor a}\nx {anchor a}\n",
+        {"an anchor set twice",
+         "{anchor a}\nx {anchor a}\n",
          {{2, 11, false, "already set at line 1"}}},
         {"a bad anchor name", "{anchor 1a}\n", {{1, 9, false, "not an anchor name"}}},
         {"a line number without #", "{link 1 5}\n", {{1, 9, false, "#5"}}},
-        {"a label that is no digit 1..9", "{link 0 a}\n{anchor a}\n",
+        {"a label that is no digit 1..9",
+         "{link 0 a}\n{anchor a}\n",
          {{1, 7, false, "one digit 1..9"}}},
         {"a link without target", "{link}\n", {{1, 1, false, "{link TARGET}"}}},
-        {"a form with arguments it does not take", "{tab 2}\n",
+        {"a form with arguments it does not take",
+         "{tab 2}\n",
          {{1, 6, false, "takes no argument"}}},
         {"a directive given twice", "@title a\n@title b\n", {{2, 1, false, "given twice"}}},
         {"print value", "@print all\n", {{1, 8, false, "none, printer or file"}}},
         {"scheme number", "@colours 19\n", {{1, 10, false, "0..18"}}},
         {"colour attributes", "@colours normal 1F\n", {{1, 10, false, "normal XX"}}},
         {"print default value", "@epson-codes maybe\n", {{1, 14, false, "on or off"}}},
-        {"address too long", "@address " + wide_address + "\nx\n",
+        {"address too long",
+         "@address " + wide_address + "\nx\n",
          {{1, 53, false, "at most 43 characters; this one has 44"}}},
         {"emphasis in the title", "@title {b x}\n", {{1, 8, false, "no place in the title"}}},
-        {"a link in the title", "@title {link 1 #1}\n",
-         {{1, 8, false, "no place in the title"}}},
+        {"a link in the title", "@title {link 1 #1}\n", {{1, 8, false, "no place in the title"}}},
         {"a CR in the title", "@title {byte 13}\n", {{1, 14, false, "end the title line"}}},
-        {"byte out of range", "{byte 256 x}\n",
+        {"byte out of range",
+         "{byte 256 x}\n",
          {{1, 7, false, "0..255"}, {1, 11, false, "0..255"}}},
         {"a first line that makes a header", "pizza\n", {{1, 1, false, "header line"}}},
         {"an empty source", "", {{1, 1, false, "empty document"}}},
@@ -110,10 +120,12 @@ TEST(SourceErrors, LimitsAreReportedWhereTheyAreCrossed) {
         lines += std::string(79, 'a') + "\n";
     }
     expect_diagnostics({"49,999 bytes", lines + std::string(78, 'a') + "\n", {}});
-    expect_diagnostics({"50,000 bytes", lines + std::string(79, 'a') + "\n",
+    expect_diagnostics({"50,000 bytes",
+                        lines + std::string(79, 'a') + "\n",
                         {{625, 80, false, "passes 49,999 bytes here (it has 50,000)"}}});
     expect_diagnostics({"6,998 lines", std::string(6998, '\n'), {}});
-    expect_diagnostics({"6,999 lines", "@title T\n" + std::string(6999, '\n'),
+    expect_diagnostics({"6,999 lines",
+                        "@title T\n" + std::string(6999, '\n'),
                         {{7000, 1, false, "document line 6,999 starts here"}}});
 }
 
@@ -123,29 +135,38 @@ TEST(SourceWarnings, EachAtItsPlace) {
         ten_links += "{link 1 #1} ";
     }
     const std::vector<DiagnosticCase> cases = {
-        {"a link without a label that is a menu pick", "see {link intro}\n{anchor intro}x\n",
+        {"a link without a label that is a menu pick",
+         "see {link intro}\n{anchor intro}x\n",
          {{1, 5, true, "only Alt-1 (menu pick 1) leads there"}}},
         {"a link without a label that is no menu pick",
          std::string(99, '\n') + "x {link #1}\n",
          {{100, 3, true, "nothing leads there"}}},
-        {"a blank between label and marker", "1 {link #1}\n",
+        {"a blank between label and marker",
+         "1 {link #1}\n",
          {{1, 3, true, "without a label digit"}}},
         {"a label before a code is still a label", "{b 1}{link #1}\n", {}},
-        {"ten links in lines 1..99", ten_links + "\n",
+        {"ten links in lines 1..99",
+         ten_links + "\n",
          {{1, 109, true, "tenth link in lines 1..99"}}},
-        {"the tenth link after line 99 is no menu pick", std::string(99, '\n') + ten_links + "\n",
+        {"the tenth link after line 99 is no menu pick",
+         std::string(99, '\n') + ten_links + "\n",
          {}},
-        {"emphasis still on at the end", "a\n{b+}x {u+}y{u-} {i+}\n",
+        {"emphasis still on at the end",
+         "a\n{b+}x {u+}y{u-} {i+}\n",
          {{2, 1, true, "bold switched on here is still on"},
           {2, 17, true, "italic switched on here"}}},
-        {"a line wider than the screen", std::string(85, 'w') + "\n",
+        {"a line wider than the screen",
+         std::string(85, 'w') + "\n",
          {{1, 81, true, "85 columns wide on screen"}}},
         {"TABs count 8", std::string(10, '\t') + "x\n", {{1, 11, true, "81 columns wide"}}},
-        {"a TAB that runs past column 80 loses nothing", std::string(74, 'a') + "\tb\n",
+        {"a TAB that runs past column 80 loses nothing",
+         std::string(74, 'a') + "\tb\n",
          {{1, 76, true, "83 columns wide"}}},
         {"codes and links take no columns",
-         "{b " + std::string(77, 'a') + "}{link 2 #1}{u b}\n", {}},
-        {"a title wider than the title row", "@title " + std::string(81, 't') + "\nx\n",
+         "{b " + std::string(77, 'a') + "}{link 2 #1}{u b}\n",
+         {}},
+        {"a title wider than the title row",
+         "@title " + std::string(81, 't') + "\nx\n",
          {{1, 88, true, "the title is 81 columns wide"}}},
     };
     for (const DiagnosticCase& c : cases) {
@@ -158,9 +179,10 @@ class CheckCommandTest : public ToolTest {};
 TEST_F(CheckCommandTest, ReportsFileLineColumnAndTheExitStatus) {
     write("warn.tsl", std::string("see {link x}\n{anchor x}{b+}x\n"));
     EXPECT_EQ(run({"check", path("warn.tsl")}), 0);
-    EXPECT_EQ(err_, path("warn.tsl") + ":1:5: warning: a link without a label digit in front: "
-                                       "no digit key follows it, only Alt-1 (menu pick 1) leads "
-                                       "there\n" +
+    EXPECT_EQ(err_, path("warn.tsl") +
+                        ":1:5: warning: a link without a label digit in front: "
+                        "no digit key follows it, only Alt-1 (menu pick 1) leads "
+                        "there\n" +
                         path("warn.tsl") +
                         ":2:11: warning: bold switched on here is still on at the end of the "
                         "book\n");

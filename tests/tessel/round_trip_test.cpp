@@ -24,40 +24,53 @@ void expect_round_trip(const Bytes& document, const std::string& what) {
 
 TEST(RoundTrip, OddDocumentsComeBackByteForByte) {
     const std::vector<std::string> cases = {
-        "\x0f",                       // a marker without digits, at the end
-        "\x0f\r",                     // a marker without digits
-        "x\x0f" "0\r",                // line 0
-        "\x0f" "007\r\r\r\r\r\r\r",   // leading zeros
-        "1\x0f" "99999\r",            // beyond the line count
-        "1\x0f" "1234567\r",          // more digits than the reader reads
-        "1\x0f" "1\r",                // a valid link, to its own line
-        "2\x0f" "2\r9\x0f" "1x\r",    // labels of every kind
+        "\x0f",   // a marker without digits, at the end
+        "\x0f\r", // a marker without digits
+        "x\x0f"
+        "0\r", // line 0
+        "\x0f"
+        "007\r\r\r\r\r\r\r", // leading zeros
+        "1\x0f"
+        "99999\r", // beyond the line count
+        "1\x0f"
+        "1234567\r", // more digits than the reader reads
+        "1\x0f"
+        "1\r", // a valid link, to its own line
+        "2\x0f"
+        "2\r9\x0f"
+        "1x\r", // labels of every kind
         "\x04 stray off\x05\x11\r",
-        "\x03\x03" "a\x04\x04\r",
-        "\x06\x05\x10\x11\r",         // empty groups
-        "\x06" "a\x04\r",             // mismatched on and off
-        "\x06{}\\\x05\r",             // markup characters inside a group
-        "\x06" "a\\\x05\r",           // a backslash right before a group's end
-        "a\\\x06" "b\x05\\\r",
+        "\x03\x03"
+        "a\x04\x04\r",
+        "\x06\x05\x10\x11\r", // empty groups
+        "\x06"
+        "a\x04\r",        // mismatched on and off
+        "\x06{}\\\x05\r", // markup characters inside a group
+        "\x06"
+        "a\\\x05\r", // a backslash right before a group's end
+        "a\\\x06"
+        "b\x05\\\r",
         "\\{\\}\\\\\\@\r",
-        "#T",                         // a header line without its CR
+        "#T", // a header line without its CR
         "#",
         "p",
         "#\r",
         "f\r\r",
-        "#\tT \x03\x0f\x06 \r\x0f" "1\r", // a title with codes shown as glyphs
-        "# T \rbody \r",              // blanks at both ends of the title
-        "@x\r@\r\\@\r",               // lines that begin with '@'
-        " \r  \r\t\r",                // blank and TAB lines
+        "#\tT \x03\x0f\x06 \r\x0f"
+        "1\r",           // a title with codes shown as glyphs
+        "# T \rbody \r", // blanks at both ends of the title
+        "@x\r@\r\\@\r",  // lines that begin with '@'
+        " \r  \r\t\r",   // blank and TAB lines
         "no line end",
         "ends with a blank ",
         "\r",
         "\r\r\r",
         std::string("\x00\x01\x07\x0a\x0b\x0c\x0e\x1b\x7f\xff\xa0\xe1\r", 13),
         "Pizza: capital letters make no header line\r",
-        "x\x0f" "2\r\r",              // a valid link to an empty last line
+        "x\x0f"
+        "2\r\r", // a valid link to an empty last line
         "x{join}\r",
-        "a\\",                       // a backslash before {join}
+        "a\\", // a backslash before {join}
     };
     for (const std::string& c : cases) {
         expect_round_trip(bytes_of(c), "case '" + c + "'");
@@ -66,9 +79,9 @@ TEST(RoundTrip, OddDocumentsComeBackByteForByte) {
 
 TEST(RoundTrip, RandomDocumentsComeBackByteForByte) {
     // Bytes with a meaning of their own come often, so that they meet in every order.
-    const std::vector<uint8_t> favourites = {13, 13, 13, 15, 15, '1', '2', '0', '9', 3, 4, 5, 6,
-                                             16, 17, 9, '{', '}', '\\', '@', '#', 'f', 'p', ' ',
-                                             ' ', 0, 255, 'a', 'Z', 7};
+    const std::vector<uint8_t> favourites = {13,  13,  13,  15,  15,  '1', '2', '0', '9',  3,
+                                             4,   5,   6,   16,  17,  9,   '{', '}', '\\', '@',
+                                             '#', 'f', 'p', ' ', ' ', 0,   255, 'a', 'Z',  7};
     std::mt19937 random(20240601);
     for (int round = 0; round < 3000; ++round) {
         const size_t length = 1 + random() % 120;
@@ -112,20 +125,30 @@ TEST_F(BookRoundTripTest, SourceBoundExtractedAndBoundAgainGivesTheSameBook) {
     // do not leak in.
     const Bytes extracted = read("two.tsl");
     const std::string source(extracted.begin(), extracted.end());
-    for (const char* line : {"@title A {tab}small book ☺\n", "@print file\n",
-                             "@colours normal 1F highlight 1C bar 30\n",
-                             "@address Small Press, 1 Lane\n", "@epson-codes off\n",
-                             "@style-characters on\n", "last line{join}\n"}) {
+    for (const char* line :
+         {"@title A {tab}small book ☺\n", "@print file\n",
+          "@colours normal 1F highlight 1C bar 30\n", "@address Small Press, 1 Lane\n",
+          "@epson-codes off\n", "@style-characters on\n", "last line{join}\n"}) {
         EXPECT_NE(source.find(line), std::string::npos) << line << "in:\n" << source;
     }
 }
 
+TEST_F(BookRoundTripTest, TheGuideComesBackAsTheSameBook) {
+    const std::string reader = make_reader();
+    const std::string guide = TESSEL_SOURCE_DIR "/docs/guide.tsl";
+    ASSERT_EQ(run({"bind", guide, "-o", path("guide"), "--reader", reader}), 0) << err_;
+    ASSERT_EQ(run({"extract", path("guide"), "-o", path("guide.tsl")}), 0) << err_;
+    ASSERT_EQ(run({"bind", path("guide.tsl"), "-o", path("again"), "--reader", reader}), 0) << err_;
+    EXPECT_EQ(read("again"), read("guide"));
+}
+
 TEST_F(BookRoundTripTest, ExtractOfARawBookBindsToTheSameTextArea) {
     const std::string reader = make_reader();
-    const Bytes document = bytes_of("1\x0f" "007 odd\x04\x0f\rx\x00\xff\r#not a header\r\x06");
+    const Bytes document = bytes_of("1\x0f"
+                                    "007 odd\x04\x0f\rx\x00\xff\r#not a header\r\x06");
     write("doc", document);
-    ASSERT_EQ(run({"bind", "--raw", path("doc"), "-o", path("raw"), "--reader", reader,
-                   "--colours", "12,34,56"}),
+    ASSERT_EQ(run({"bind", "--raw", path("doc"), "-o", path("raw"), "--reader", reader, "--colours",
+                   "12,34,56"}),
               0)
         << err_;
     ASSERT_EQ(run({"extract", path("raw"), "-o", path("raw.tsl")}), 0) << err_;

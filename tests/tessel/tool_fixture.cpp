@@ -17,7 +17,9 @@ void ToolTest::SetUp() {
     folder_ = name;
 }
 
-void ToolTest::TearDown() { std::filesystem::remove_all(folder_); }
+void ToolTest::TearDown() {
+    std::filesystem::remove_all(folder_);
+}
 
 void ToolTest::write(const std::string& name, const Bytes& bytes) const {
     std::string error;
@@ -36,7 +38,8 @@ Bytes ToolTest::read(const std::string& name) const {
 }
 
 std::string ToolTest::make_reader(const std::string& name, bool with_settings) const {
-    Bytes file = bytes_of("\x7f" "ELF and some code before the block");
+    Bytes file = bytes_of("\x7f"
+                          "ELF and some code before the block");
     Bytes block(sizeof(DocumentBlock), 'x');
     block[0] = 3; // a stored length as some earlier book left it
     block[1] = 0;

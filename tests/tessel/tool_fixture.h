@@ -13,7 +13,7 @@
 namespace tessel::tool_test {
 
 class ToolTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -32,7 +32,7 @@ protected:
     std::string out_;
     std::string err_;
 
-private:
+  private:
     std::string folder_;
 };
 
@@ -43,6 +43,8 @@ template <size_t N> Bytes bytes_of(const char (&text)[N]) {
     return Bytes(reinterpret_cast<const uint8_t*>(text),
                  reinterpret_cast<const uint8_t*>(text) + N - 1);
 }
-inline Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+inline Bytes bytes_of(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 } // namespace tessel::tool_test

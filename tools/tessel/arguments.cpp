@@ -39,7 +39,9 @@ std::optional<Command> command_named(const std::string& word) {
     return std::nullopt;
 }
 
-ParsedArguments failure(std::string message) { return {std::nullopt, std::move(message)}; }
+ParsedArguments failure(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
 
 } // namespace
 

@@ -47,8 +47,9 @@ std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const Bytes& ske
     for (const auto& [name, place] : parsed.anchors) {
         const size_t offset = body_start + place.offset;
         if (offset < shape.text_start) {
-            diagnostics.error(place.origin, "anchor '" + name + "' stands in the header line, "
-                                                                "which is no document line");
+            diagnostics.error(place.origin, "anchor '" + name +
+                                                "' stands in the header line, "
+                                                "which is no document line");
             continue;
         }
         anchor_lines[name] = shape.line_of(offset);
@@ -69,10 +70,10 @@ std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const Bytes& ske
             number = static_cast<uint32_t>(found->second);
         }
         if (number == 0) {
-            diagnostics.error(link.target, link.anchor.empty()
-                                               ? "a link to line 0: lines count from 1"
-                                               : "anchor '" + link.anchor +
-                                                     "' stands on no document line");
+            diagnostics.error(link.target,
+                              link.anchor.empty()
+                                  ? "a link to line 0: lines count from 1"
+                                  : "anchor '" + link.anchor + "' stands on no document line");
         } else if (number > line_count) {
             diagnostics.error(link.target, "a link to line " + with_thousands(number) +
                                                ", but the book has " + with_thousands(line_count) +
@@ -97,8 +98,7 @@ void check_limits(const Bytes& document, const std::vector<Origin>& origins,
     if (document.size() > most_document_characters) {
         diagnostics.error(origins[most_document_characters],
                           "the document passes 49,999 bytes here (it has " +
-                              with_thousands(document.size()) +
-                              "); a book holds at most 49,999");
+                              with_thousands(document.size()) + "); a book holds at most 49,999");
     }
     const DocumentShape shape = shape_of_document(document);
     if (shape.line_count() > most_document_lines) {

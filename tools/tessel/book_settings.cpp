@@ -38,8 +38,7 @@ void apply_book_settings(ReaderImage& image, const BookSettings& settings) {
         record[length_at] = static_cast<uint8_t>(length);
         std::fill(record + line_at, record + line_at + address_line_capacity,
                   static_cast<uint8_t>(' '));
-        std::copy(settings.address->begin(), settings.address->begin() + length,
-                  record + line_at);
+        std::copy(settings.address->begin(), settings.address->begin() + length, record + line_at);
     }
 }
 

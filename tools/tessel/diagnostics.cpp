@@ -24,7 +24,14 @@ std::vector<Diagnostic> Diagnostics::in_source_order() const {
 }
 
 void Diagnostics::print(std::ostream& err, const std::string& file_name) const {
-    for (const Diagnostic& item : in_source_order()) {
+    constexpr size_t most_shown = 100; // a binary file given as a source need not fill the screen
+    const std::vector<Diagnostic> sorted = in_source_order();
+    if (sorted.size() > most_shown) {
+        err << file_name << ": showing the first " << most_shown << " of " << sorted.size()
+            << " errors and warnings\n";
+    }
+    for (size_t i = 0; i < sorted.size() && i < most_shown; ++i) {
+        const Diagnostic& item = sorted[i];
         err << file_name << ':' << item.origin.line << ':' << item.origin.column << ": "
             << (item.is_warning ? "warning: " : "") << item.message << '\n';
     }

@@ -21,7 +21,7 @@ struct Diagnostic {
 };
 
 class Diagnostics {
-public:
+  public:
     void error(Origin origin, std::string message);
     void warning(Origin origin, std::string message);
 
@@ -32,7 +32,7 @@ public:
     // Writes "FILE:LINE:COLUMN: message" (and "warning: " for warnings), one per line.
     void print(std::ostream& err, const std::string& file_name) const;
 
-private:
+  private:
     std::vector<Diagnostic> items_;
     int error_count_ = 0;
 };

@@ -90,8 +90,7 @@ bool SourceParser::seen_before(const std::string& directive, Origin origin) {
     return !added;
 }
 
-void SourceParser::directive_text(const SourceLine& line, size_t begin, size_t end,
-                                  Target target) {
+void SourceParser::directive_text(const SourceLine& line, size_t begin, size_t end, Target target) {
     parse_run(line, begin, end, target, nullptr);
 }
 
@@ -130,11 +129,10 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
             std::vector<Origin> origins;
             directive_text(line, begin, end, {&address, &origins, TextPlace::address});
             if (address.size() > address_line_capacity) {
-                diagnostics_.error(origins[address_line_capacity],
-                                   "the address line holds at most " +
-                                       std::to_string(address_line_capacity) +
-                                       " characters; this one has " +
-                                       std::to_string(address.size()));
+                diagnostics_.error(
+                    origins[address_line_capacity],
+                    "the address line holds at most " + std::to_string(address_line_capacity) +
+                        " characters; this one has " + std::to_string(address.size()));
             }
             out_.address = std::move(address);
         }
@@ -167,8 +165,7 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
             if (value != "on" && value != "off") {
                 diagnostics_.error(argument_origin, "@" + word + " wants on or off");
             } else {
-                (word == "epson-codes" ? out_.epson_codes : out_.style_characters) =
-                    value == "on";
+                (word == "epson-codes" ? out_.epson_codes : out_.style_characters) = value == "on";
             }
         }
     } else if (word.empty()) {

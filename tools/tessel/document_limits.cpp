@@ -10,8 +10,7 @@
 namespace tessel {
 
 bool has_header_line(const Bytes& document) {
-    return !document.empty() &&
-           (document[0] == '#' || document[0] == 'f' || document[0] == 'p');
+    return !document.empty() && (document[0] == '#' || document[0] == 'f' || document[0] == 'p');
 }
 
 size_t text_start_of(const Bytes& document) {
@@ -19,7 +18,8 @@ size_t text_start_of(const Bytes& document) {
         return 0;
     }
     const auto end = std::find(document.begin(), document.end(), uint8_t{13});
-    return end == document.end() ? document.size() : static_cast<size_t>(end - document.begin()) + 1;
+    return end == document.end() ? document.size()
+                                 : static_cast<size_t>(end - document.begin()) + 1;
 }
 
 size_t count_document_lines(const Bytes& document) {

@@ -19,7 +19,9 @@ constexpr int screen_columns = 80;
 inline bool is_style_code_byte(uint8_t c) {
     return c == 3 || c == 4 || c == 5 || c == 6 || c == 16 || c == 17;
 }
-inline bool is_digit_byte(uint8_t c) { return c >= '0' && c <= '9'; }
+inline bool is_digit_byte(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
 struct DocumentShape {
     size_t text_start = 0;           // 0-based offset of line 1's first byte

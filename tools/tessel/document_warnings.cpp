@@ -50,9 +50,8 @@ void warn_about_open_emphasis(const Bytes& document, const DocumentShape& shape,
         bool open;
         size_t opened_at;
     };
-    Family families[3] = {{3, 4, "underline", false, 0},
-                          {6, 5, "bold", false, 0},
-                          {16, 17, "italic", false, 0}};
+    Family families[3] = {
+        {3, 4, "underline", false, 0}, {6, 5, "bold", false, 0}, {16, 17, "italic", false, 0}};
     for (size_t j = shape.text_start; j < document.size(); ++j) {
         for (Family& family : families) {
             if (document[j] == family.on) {
@@ -96,11 +95,11 @@ void warn_about_width(const Bytes& document, size_t begin, size_t end, bool titl
         }
     }
     if (first_cut != end) {
-        diagnostics.warning(origins[first_cut],
-                            std::string(title_row ? "the title" : "this line") + " is " +
-                                std::to_string(column - 1) + " columns wide on screen; the " +
-                                (title_row ? "title row" : "reader") +
-                                " shows 80 and cuts it here");
+        diagnostics.warning(origins[first_cut], std::string(title_row ? "the title" : "this line") +
+                                                    " is " + std::to_string(column - 1) +
+                                                    " columns wide on screen; the " +
+                                                    (title_row ? "title row" : "reader") +
+                                                    " shows 80 and cuts it here");
     }
 }
 

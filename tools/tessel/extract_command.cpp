@@ -42,8 +42,7 @@ int run_extract(const ToolRequest& request, std::ostream& out, std::ostream& err
     if (request.raw) {
         result = document;
     } else {
-        const std::string source =
-            write_source(document, read_book_settings(*image), has_settings);
+        const std::string source = write_source(document, read_book_settings(*image), has_settings);
         result.assign(source.begin(), source.end());
     }
     if (request.output.empty() || request.output == "-") {

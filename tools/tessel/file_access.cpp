@@ -11,7 +11,9 @@ namespace tessel {
 
 namespace {
 
-std::string system_reason() { return std::strerror(errno); }
+std::string system_reason() {
+    return std::strerror(errno);
+}
 
 bool write_all(int descriptor, const Bytes& bytes) {
     size_t done = 0;

@@ -46,6 +46,9 @@ std::string visible_text(const Bytes& document, size_t begin, size_t most) {
             }
             continue;
         }
+        if (shown == 0 && (c == ' ' || c == tab_byte)) {
+            continue; // the line's indent
+        }
         if (shown == most) {
             return text + "...";
         }
@@ -111,8 +114,8 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
         const uint8_t* text = block->text_area;
         const size_t title_end = std::min<size_t>(index->text_start - 1, index->text_end + 1u);
         const bool ends = title_end <= index->text_end && text[title_end - 1] == 13;
-        out << "Title:          " << glyphs_of(text + 1, text + (ends ? title_end - 1 : title_end), true)
-            << '\n';
+        out << "Title:          "
+            << glyphs_of(text + 1, text + (ends ? title_end - 1 : title_end), true) << '\n';
         out << "Printing:       "
             << permission_text(index->print_to_file_allowed      ? PrintPermission::file
                                : index->print_to_printer_allowed ? PrintPermission::printer
@@ -154,8 +157,7 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
         out << "Address line:   " << glyphs_of(address.data(), address.data() + address.size())
             << '\n';
         out << "Print defaults: Epson codes " << (settings.epson_codes ? "on" : "off")
-            << ", style characters to file " << (settings.style_characters ? "on" : "off")
-            << '\n';
+            << ", style characters to file " << (settings.style_characters ? "on" : "off") << '\n';
     } else {
         out << "Settings:       none found (no settings record)\n";
     }

@@ -6,7 +6,9 @@ namespace tessel {
 
 namespace {
 
-bool is_escapable(char32_t c) { return c == U'{' || c == U'}' || c == U'\\' || c == U'@'; }
+bool is_escapable(char32_t c) {
+    return c == U'{' || c == U'}' || c == U'\\' || c == U'@';
+}
 
 const char* place_name(TextPlace place) {
     return place == TextPlace::title ? "the title" : "the address line";
@@ -55,10 +57,13 @@ size_t SourceParser::parse_run(const SourceLine& line, size_t at, size_t end, Ta
     }
     if (group) {
         const std::string letter(1, static_cast<char>(group->family->letter));
-        diagnostics_.error(group->open, "{" + letter + " is not closed on this line; end it with }"
-                                        ", or switch " + group->family->name + " on and off "
-                                        "across lines with {" + letter + "+} and {" + letter +
-                                        "-}");
+        diagnostics_.error(group->open, "{" + letter +
+                                            " is not closed on this line; end it with }"
+                                            ", or switch " +
+                                            group->family->name +
+                                            " on and off "
+                                            "across lines with {" +
+                                            letter + "+} and {" + letter + "-}");
     }
     return end;
 }
@@ -147,8 +152,8 @@ void SourceParser::parse_word_form(const std::u32string& word,
     };
     const auto body_only = [&]() {
         if (!in_body) {
-            diagnostics_.error(origin, "{" + name + "} has no place in " +
-                                           place_name(target.place));
+            diagnostics_.error(origin,
+                               "{" + name + "} has no place in " + place_name(target.place));
             return false;
         }
         return true;
@@ -257,9 +262,9 @@ void SourceParser::parse_anchor(const std::vector<std::u32string>& arguments,
         return;
     }
     if (!is_anchor_name(arguments[0])) {
-        diagnostics_.error(argument_origins[0],
-                           quoted(arguments[0]) + " is not an anchor name (a letter, then "
-                                                  "letters, digits, '-', '_' and '.')");
+        diagnostics_.error(argument_origins[0], quoted(arguments[0]) +
+                                                    " is not an anchor name (a letter, then "
+                                                    "letters, digits, '-', '_' and '.')");
         return;
     }
     const std::string name = utf8_of(arguments[0]);

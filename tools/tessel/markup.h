@@ -41,7 +41,7 @@ struct ParsedSource {
     std::optional<bool> style_characters;
 
     Bytes body;
-    std::vector<Origin> body_origins;         // one per body byte
+    std::vector<Origin> body_origins;             // one per body byte
     bool body_starts_with_text_character = false; // the first body byte was written as a character
     std::vector<PendingLink> links;
     std::map<std::string, AnchorPlace> anchors;

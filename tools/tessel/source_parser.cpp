@@ -73,7 +73,9 @@ std::string utf8_of(const std::u32string& text) {
     return out;
 }
 
-std::string quoted(const std::u32string& text) { return "'" + utf8_of(text) + "'"; }
+std::string quoted(const std::u32string& text) {
+    return "'" + utf8_of(text) + "'";
+}
 
 std::string code_point_name(char32_t c) {
     char buffer[16];

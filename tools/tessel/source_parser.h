@@ -23,13 +23,13 @@ struct StyleFamily {
 const StyleFamily* style_family_of(char32_t letter);
 
 class SourceParser {
-public:
+  public:
     SourceParser(ParsedSource& result, Diagnostics& diagnostics)
         : out_(result), diagnostics_(diagnostics) {}
 
     void parse_line(const SourceLine& line);
 
-private:
+  private:
     struct Target {
         Bytes* bytes;
         std::vector<Origin>* origins;
@@ -50,8 +50,8 @@ private:
                      const Group* group);
     size_t parse_form(const SourceLine& line, size_t at, size_t end, Target target);
     void parse_word_form(const std::u32string& word, const std::vector<std::u32string>& arguments,
-                         const std::vector<Origin>& argument_origins, Origin origin,
-                         bool ends_line, Target target);
+                         const std::vector<Origin>& argument_origins, Origin origin, bool ends_line,
+                         Target target);
     void parse_link(const std::vector<std::u32string>& arguments,
                     const std::vector<Origin>& argument_origins, Origin origin, Target target);
     void parse_anchor(const std::vector<std::u32string>& arguments,
@@ -69,14 +69,16 @@ private:
 
     ParsedSource& out_;
     Diagnostics& diagnostics_;
-    bool after_link_ = false;   // the last body byte ended a link's line number
-    bool join_line_ = false;    // the line being read ends without a line end
+    bool after_link_ = false; // the last body byte ended a link's line number
+    bool join_line_ = false;  // the line being read ends without a line end
     std::map<std::string, uint32_t> directive_lines_;
 };
 
 std::string quoted(const std::u32string& text);
 std::string utf8_of(const std::u32string& text);
 std::string code_point_name(char32_t c);
-inline bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
+inline bool is_blank(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 } // namespace tessel

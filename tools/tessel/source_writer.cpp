@@ -26,7 +26,7 @@ struct Piece {
 };
 
 class LineWriter {
-public:
+  public:
     void text(std::string piece) {
         Piece added;
         added.text = std::move(piece);
@@ -86,7 +86,7 @@ public:
         return line;
     }
 
-private:
+  private:
     std::vector<Piece> pieces_;
 };
 
@@ -110,20 +110,23 @@ char style_letter(uint8_t code) {
         return 'i';
     }
 }
-uint8_t off_code_of(uint8_t on) { return on == 3 ? 4 : on == 6 ? 5 : 17; }
-bool is_on_code(uint8_t c) { return c == 3 || c == 6 || c == 16; }
+uint8_t off_code_of(uint8_t on) {
+    return on == 3 ? 4 : on == 6 ? 5 : 17;
+}
+bool is_on_code(uint8_t c) {
+    return c == 3 || c == 6 || c == 16;
+}
 
 class SourceWriter {
-public:
-    SourceWriter(const Bytes& document, const DocumentShape& shape)
-        : document_(document), shape_(shape) {
+  public:
+    SourceWriter(const Bytes& document, const DocumentShape& shape) : document_(document) {
         for (const size_t marker : shape.markers) {
             const LinkNumber number = link_number_at(document, marker);
             const std::string digits(document.begin() + static_cast<long>(marker) + 1,
                                      document.begin() +
                                          static_cast<long>(marker + 1 + number.digit_count));
-            if (number.digit_count > 0 && number.value >= 1 &&
-                number.value <= shape.line_count() && digits == std::to_string(number.value)) {
+            if (number.digit_count > 0 && number.value >= 1 && number.value <= shape.line_count() &&
+                digits == std::to_string(number.value)) {
                 links_.insert(marker);
                 targets_.insert(number.value);
             }
@@ -150,7 +153,7 @@ public:
         }
     }
 
-private:
+  private:
     size_t write_link(LineWriter& line, size_t marker, const std::string& label) {
         const LinkNumber number = link_number_at(document_, marker);
         line.text("{link " + label + "line-" + std::to_string(number.value) + "}");
@@ -190,7 +193,8 @@ private:
             line.backslash();
         } else if (c == '@' && first_of_line) {
             line.text("\\@");
-        } else if (first_of_document && place == Place::body && (c == '#' || c == 'f' || c == 'p')) {
+        } else if (first_of_document && place == Place::body &&
+                   (c == '#' || c == 'f' || c == 'p')) {
             line.raw(c);
         } else if (has_glyph_form(c)) {
             std::string glyph;
@@ -201,14 +205,15 @@ private:
         }
     }
 
-private:
+  private:
     const Bytes& document_;
-    const DocumentShape& shape_;
     std::set<size_t> links_;
     std::set<uint32_t> targets_;
 };
 
-std::string on_off(bool value) { return value ? "on" : "off"; }
+std::string on_off(bool value) {
+    return value ? "on" : "off";
+}
 
 const char* permission_word(PrintPermission permission) {
     switch (permission) {

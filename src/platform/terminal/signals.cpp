@@ -13,7 +13,9 @@ namespace {
 // The state the handlers see. It is process-wide by nature: there is one set of handlers.
 constexpr int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
-constexpr int handled_count = 9; // the above and SIGWINCH
+// A write that cannot be done is reported by the write itself, never by these.
+constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
+constexpr int handled_count = 11; // the above and SIGWINCH
 constexpr int most_crash_text = 256;
 
 struct HandlerState {
@@ -111,6 +113,9 @@ bool install(std::string& why) {
     for (int signal_number : crash_signals) {
         take_signal(signal_number, on_crash, own_stack ? SA_ONSTACK : 0);
     }
+    for (int signal_number : ignored_signals) {
+        take_signal(signal_number, SIG_IGN, 0);
+    }
     state.installed = true;
     return true;
 }
@@ -154,6 +159,12 @@ Arrivals take_arrivals() {
 
 int termination_signal() {
     return state.termination;
+}
+
+void add_termination_signals(sigset_t& set) {
+    for (int signal_number : termination_signals) {
+        sigaddset(&set, signal_number);
+    }
 }
 
 void prepare_crash_restore(const std::string& text) {

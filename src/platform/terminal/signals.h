@@ -5,9 +5,12 @@
 //    signal;
 //  - SIGWINCH: the screen is painted again at the new size;
 //  - SIGSEGV, SIGBUS, SIGABRT, SIGFPE: the handler itself writes the prepared restore text and
-//    the saved terminal modes back (both async-signal-safe), then the signal takes its course.
+//    the saved terminal modes back (both async-signal-safe), then the signal takes its course;
+//  - SIGPIPE, SIGXFSZ: ignored, so that a printer or a named pipe that goes away, or a file
+//    that reaches the file size limit, makes the write fail instead of killing the reader.
 // One set of handlers serves the process; the state behind them lives in signals.cpp.
 
+#include <csignal>
 #include <string>
 #include <termios.h>
 
@@ -33,6 +36,8 @@ struct Arrivals {
 Arrivals take_arrivals();
 // The termination signal recorded so far (0: none), without emptying the pipe.
 int termination_signal();
+// Adds the termination signals to `set` (for a wait that lets only them through).
+void add_termination_signals(sigset_t& set);
 
 // What the crash handler restores: `text` goes to standard output while full-screen mode is on,
 // and `modes` back to the terminal once saved.
