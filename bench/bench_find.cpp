@@ -41,6 +41,24 @@ std::string make_document(size_t size) {
     return text;
 }
 
+// Exactly `size` characters in exactly `lines` lines (each ended by a CR), cut from the same
+// prose: the densest document the reader takes.
+std::string make_document_of_lines(size_t size, size_t lines) {
+    const std::string prose = make_document(size);
+    std::string text;
+    size_t from = 0;
+    for (size_t line = 0; line < lines; ++line) {
+        // Spread the characters that are not CRs as evenly as the sizes allow.
+        const size_t length = (size - lines) * (line + 1) / lines - (size - lines) * line / lines;
+        for (size_t i = 0; i < length; ++i) {
+            char c = prose[from++ % prose.size()];
+            text += c == '\r' ? ' ' : c;
+        }
+        text += '\r';
+    }
+    return text;
+}
+
 } // namespace
 
 // Called alone under callgrind's --toggle-collect.
@@ -52,9 +70,12 @@ std::string make_document(size_t size) {
     tessel::find(v);
 }
 
-int main() {
+// With a number of lines as its argument the document has exactly that many lines.
+int main(int argc, char** argv) {
     using namespace tessel;
-    const std::string text = make_document(most_document_characters);
+    const std::string text =
+        argc > 1 ? make_document_of_lines(most_document_characters, std::stoul(argv[1]))
+                 : make_document(most_document_characters);
     auto block = std::make_unique<DocumentBlock>();
     const uint16_t length = static_cast<uint16_t>(text.size() + 1);
     block->stored_length[0] = static_cast<uint8_t>(length & 0xFF);

@@ -19,11 +19,13 @@ command -v valgrind >/dev/null || { echo "valgrind is not installed"; exit 1; }
 "${CXX:-g++}" -std=c++20 -O2 -g -I"$root/src" "$here/bench_find.cpp" \
     "$build/src/libtessel_fake.a" "$build/src/libtessel_core.a" -o "$work/bench_find"
 "$work/bench_find"
+"$work/bench_find" 6998
 
-# Instructions executed inside one function and everything it calls.
+# Instructions executed inside one function and everything it calls; a second argument is the
+# number of lines of the document.
 instructions_of() {
     valgrind --tool=callgrind --callgrind-out-file="$work/out.$1" --toggle-collect="$1" \
-        "$work/bench_find" >/dev/null 2>"$work/log.$1"
+        "$work/bench_find" ${2:-} >/dev/null 2>"$work/log.$1"
     local count
     count=$(sed -n 's/^summary: *//p; s/^totals: *//p' "$work/out.$1" 2>/dev/null | head -n 1)
     if [[ -z "$count" ]]; then
@@ -37,6 +39,10 @@ index_build=$(instructions_of 'bench_build_index*')
 find_scan=$(instructions_of 'bench_find*')
 printf 'index build (49,999 characters):          %12s instructions\n' "$index_build"
 printf 'find without a match (whole document):    %12s instructions\n' "$find_scan"
+index_build=$(instructions_of 'bench_build_index*' 6998)
+find_scan=$(instructions_of 'bench_find*' 6998)
+printf 'index build (49,999 characters, 6,998 lines):       %12s instructions\n' "$index_build"
+printf 'find without a match (49,999 characters, 6,998 lines): %9s instructions\n' "$find_scan"
 
 # Bytes written to the terminal for one Find that moves the view (prompt, typed text, the new
 # page and the highlight), counted from the pane's output in a private tmux server.
