@@ -1,8 +1,12 @@
 #pragma once
 // The printer's output: every write goes straight to the device (or the file standing in for
-// it), with nothing held back.
+// it), with nothing held back. A device that takes no bytes is waited for, but never past a
+// termination signal or the terminal's going away (see device_writes.h).
 
 #include "platform/output_stream.h"
+
+#include <functional>
+#include <utility>
 
 namespace tessel {
 
@@ -16,6 +20,10 @@ class DeviceStream : public OutputStream {
     // Opens `path` for appending. When that fails the error state is set and every write
     // fails.
     void open(const char* path);
+    // Runs before a write waits for the device (to bring the screen up to date).
+    void set_before_wait(std::function<void()> before_wait) {
+        before_wait_ = std::move(before_wait);
+    }
 
     void write(const uint8_t* bytes, int count) override;
     bool take_error() override;
@@ -24,6 +32,7 @@ class DeviceStream : public OutputStream {
   private:
     int fd_ = -1;
     bool error_ = false;
+    std::function<void()> before_wait_;
 };
 
 } // namespace tessel

@@ -1,6 +1,6 @@
 #include "platform/terminal/file_stream.h"
 
-#include "platform/terminal/descriptor_writes.h"
+#include "platform/terminal/device_writes.h"
 
 #include <cerrno>
 #include <cstring>
@@ -58,7 +58,7 @@ void FileStream::close() {
 }
 
 bool FileStream::flush() {
-    bool written = write_all(fd_, buffer_, held_);
+    bool written = write_waiting(fd_, buffer_, held_, before_wait_);
     held_ = 0;
     return written;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessel {
@@ -32,8 +33,11 @@ bool PosixFiles::open_for_reading(const ShortString& name) {
     if (fd < 0) {
         return false;
     }
+    // A folder opens for reading here, but it is no file that a job could overwrite.
+    struct stat entry {};
+    bool file = ::fstat(fd, &entry) == 0 && !S_ISDIR(entry.st_mode);
     ::close(fd);
-    return true;
+    return file;
 }
 
 OutputStream* PosixFiles::create(const ShortString& name) {
@@ -42,15 +46,10 @@ OutputStream* PosixFiles::create(const ShortString& name) {
     if (!path_of(name, path)) {
         return nullptr;
     }
-    // Opened without waiting (a named pipe nobody reads fails at once), then written to with
-    // ordinary blocking writes.
+    // Opened without waiting (a named pipe nobody reads fails at once); the stream waits for
+    // one that is slow to read, as far as a signal lets it.
     int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
-        return nullptr;
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        ::close(fd);
         return nullptr;
     }
     stream_.attach(fd);

@@ -5,10 +5,19 @@
 #include "platform/files.h"
 #include "platform/terminal/file_stream.h"
 
+#include <functional>
+#include <utility>
+
 namespace tessel {
 
 class PosixFiles : public Files {
   public:
+    // `before_wait` runs before the reader waits for a file that takes no bytes (a named pipe).
+    explicit PosixFiles(std::function<void()> before_wait = {}) {
+        stream_.set_before_wait(std::move(before_wait));
+    }
+
+    // True when `name` opens for reading and is no folder.
     bool open_for_reading(const ShortString& name) override;
     // The stream lives in this object: one output file at a time.
     OutputStream* create(const ShortString& name) override;

@@ -5,10 +5,18 @@
 #include "platform/printer.h"
 #include "platform/terminal/device_stream.h"
 
+#include <functional>
+#include <utility>
+
 namespace tessel {
 
 class PrinterDevice : public Printer {
   public:
+    // `before_wait` runs before the reader waits for a printer that takes no bytes.
+    explicit PrinterDevice(std::function<void()> before_wait = {}) {
+        stream_.set_before_wait(std::move(before_wait));
+    }
+
     // The path that "LPT1" stands for.
     static const char* device_path();
 

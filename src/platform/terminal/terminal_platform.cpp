@@ -6,7 +6,8 @@ namespace tessel {
 
 TerminalPlatform::TerminalPlatform(int argc, char** argv)
     : session_(model_), input_(session_), keyboard_(session_, input_), console_(model_, session_),
-      video_(model_, session_), clock_(session_, input_),
+      video_(model_, session_), printer_([this] { session_.present(); }),
+      files_([this] { session_.present(); }), clock_(session_, input_),
       command_line_(argc, argv), platform_{keyboard_, console_, video_,       printer_,
                                            files_,    clock_,   command_line_} {}
 
