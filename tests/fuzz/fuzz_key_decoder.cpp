@@ -10,31 +10,23 @@
 //
 // Checked: the codes form whole keys (0 and a non-zero scan code; never a 0 left at the end),
 // the decoder is between keys after the wait runs out, the queue never holds more than its
-// capacity, a key never gives more code bytes than the bytes it came in, and feeding the same
-// bytes one at a time gives the same codes.
+// capacity, a key never gives more code bytes than the bytes it came in, a letter typed after
+// the wait is that letter, and feeding the same bytes one at a time gives the same codes.
 
+#include "harness.h"
 #include "platform/key_decoder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-namespace tessel {
+namespace tessel::fuzz {
 
 namespace {
 
 // The decoder's queue capacity (a private constant of the decoder).
 constexpr size_t queue_capacity = 4096;
 constexpr int repeats = 100;
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz_key_decoder: %s\n", what);
-        std::abort();
-    }
-}
 
 // Reads the code stream as keys: a character 1..255, or 0 and a scan code 1..255.
 struct KeyReader {
@@ -69,6 +61,16 @@ struct Run {
     void expire() {
         decoder.expire();
         check(!decoder.pending(), "pending after the escape wait ran out");
+        // Between keys again: a letter typed now is that letter and nothing else.
+        KeyDecoder probe = decoder;
+        while (probe.has_output()) {
+            probe.take();
+        }
+        const uint8_t letter = 'q';
+        probe.feed(&letter, 1);
+        check(probe.has_output() && probe.take() == letter && !probe.has_output() &&
+                  !probe.pending(),
+              "a letter after the escape wait ran out is not that letter");
     }
     void take_all() {
         size_t taken = 0;
@@ -87,17 +89,17 @@ struct Run {
 
 } // namespace
 
-} // namespace tessel
+} // namespace tessel::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tessel;
+    using namespace tessel::fuzz;
     if (size < 1) {
         return 0;
     }
     const uint8_t erase = (data[0] & 1) != 0 ? 8 : 127;
     Run whole(erase);  // each chunk in one feed
     Run single(erase); // the same bytes one at a time
-    bool overfilled = false;
     size_t at = 1;
     while (at < size) {
         const uint8_t control = data[at++];
@@ -120,17 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (mode <= 1) {
             whole.take_all();
             single.take_all();
-        } else if (mode == 3) {
-            overfilled = true;
         }
     }
     whole.expire();
     single.expire();
     whole.take_all();
     single.take_all();
-    // A full queue drops keys; until then both runs must give the same codes.
-    if (!overfilled) {
-        check(whole.codes == single.codes, "one feed and byte-by-byte feeds give other codes");
-    }
+    check(whole.codes == single.codes, "one feed and byte-by-byte feeds give other codes");
     return 0;
 }

@@ -1,49 +1,39 @@
 // Fuzz target: the `tessel` source compiler and the source writer of `tessel extract`.
 //
 // Input: byte 0 chooses what the rest is.
-//   bit 0 clear: the rest is a source text. When it compiles without errors, the document
-//     must keep every limit of a book, the reader's block check must accept it, and the
-//     source written back from the book must compile to the same document and settings.
+//   bit 0 clear: the rest is a source text. With bit 1 set, byte 1 gives a length and the
+//     source after it is repeated up to that length, so that a short input reaches the limit
+//     of 6,998 lines (256 * (byte % 32 + 1) bytes, at most 8 KB) or, more rarely since such
+//     sources are slow to compile, of 49,999 bytes (52,000 bytes for a byte of 240 or more).
+//     When the source compiles without errors, the document must keep every limit of a book,
+//     the reader's block check must accept it, and the source written back from the book
+//     must compile to the same document and settings.
 //   bit 0 set: the rest is a book's document and settings, as `tessel extract` finds them:
 //     bit 1 the book has a settings record; bits 2..3 the stored permission (0 none,
 //     1 printer, 2 file); bit 4 Epson codes; bit 5 style characters to file; bytes 1..3 the
 //     colours (bar, normal, highlight); byte 4 the address line's length (% 44) and then its
-//     bytes; the document after them. For a document within the limits of a book, the
+//     bytes; the document after them, repeated up to 8,000 bytes with bit 6 set and up to
+//     49,999 bytes with bits 6 and 7 set. For a document within the limits of a book, the
 //     source written from it must compile without errors to the same bytes and settings.
 
 #include "book_compiler.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
 #include "document_limits.h"
+#include "harness.h"
 #include "source_writer.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
 
-namespace tessel {
+namespace tessel::fuzz {
 
 namespace {
-
-void fail(const char* what, const Diagnostics* diagnostics) {
-    std::fprintf(stderr, "fuzz_tessel_source: %s\n", what);
-    if (diagnostics != nullptr) {
-        diagnostics->print(std::cerr, "written-source");
-    }
-    std::abort();
-}
-
-void check(bool condition, const char* what, const Diagnostics* diagnostics = nullptr) {
-    if (!condition) {
-        fail(what, diagnostics);
-    }
-}
 
 // The reader's block check on a block carrying `document`.
 void check_reader_accepts(const Bytes& document) {
@@ -84,23 +74,37 @@ void check_round_trip(const Bytes& document, const BookSettings& settings, bool 
     const std::string written = write_source(document, settings, with_record);
     Diagnostics diagnostics;
     const CompiledBook again = compile_source(Bytes(written.begin(), written.end()), diagnostics);
-    if (diagnostics.has_errors()) {
+    const char* fault = diagnostics.has_errors()     ? "the written source does not compile"
+                        : again.document != document ? "the written source compiles to "
+                                                       "another document"
+                        : !same_settings(document, settings, again.settings, with_record)
+                            ? "the written source compiles to other settings"
+                            : nullptr;
+    if (fault != nullptr) {
         std::cerr << "--- written source ---\n" << written << "--- end ---\n";
-        fail("the written source does not compile", &diagnostics);
-    }
-    if (again.document != document) {
-        std::cerr << "--- written source ---\n" << written << "--- end ---\n";
-        fail("the written source compiles to another document", nullptr);
-    }
-    if (!same_settings(document, settings, again.settings, with_record)) {
-        std::cerr << "--- written source ---\n" << written << "--- end ---\n";
-        fail("the written source compiles to other settings", nullptr);
+        diagnostics.print(std::cerr, "written-source");
+        fail(fault);
     }
 }
 
-void fuzz_source(const uint8_t* data, size_t size) {
+// `unit` repeated (the last time cut) up to `length` bytes.
+Bytes repeated(const uint8_t* unit, size_t size, size_t length) {
+    Bytes bytes;
+    bytes.reserve(length);
+    while (size > 0 && bytes.size() < length) {
+        bytes.insert(bytes.end(), unit, unit + std::min(size, length - bytes.size()));
+    }
+    return bytes;
+}
+
+void fuzz_source(uint8_t choice, const uint8_t* data, size_t size) {
+    Bytes source(data, data + size);
+    if ((choice & 2) != 0 && size > 0) {
+        const size_t length = data[0] >= 240 ? 52000 : 256 * (data[0] % 32 + 1u);
+        source = repeated(data + 1, size - 1, length);
+    }
     Diagnostics diagnostics;
-    const CompiledBook book = compile_source(Bytes(data, data + size), diagnostics);
+    const CompiledBook book = compile_source(source, diagnostics);
     if (diagnostics.has_errors()) {
         return;
     }
@@ -139,7 +143,9 @@ void fuzz_book(uint8_t choice, const uint8_t* data, size_t size) {
     }
     const uint8_t* text = address + address_length;
     const size_t text_size = std::min<size_t>(size - 4 - address_length, most_document_characters);
-    const Bytes document(text, text + text_size);
+    const size_t tiled_length = (choice & 0x80) != 0 ? most_document_characters : 8000;
+    const Bytes document = (choice & 0x40) != 0 ? repeated(text, text_size, tiled_length)
+                                                : Bytes(text, text + text_size);
     if (document_limit_fault(document)) {
         return;
     }
@@ -148,16 +154,16 @@ void fuzz_book(uint8_t choice, const uint8_t* data, size_t size) {
 
 } // namespace
 
-} // namespace tessel
+} // namespace tessel::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
     if ((data[0] & 1) == 0) {
-        tessel::fuzz_source(data + 1, size - 1);
+        tessel::fuzz::fuzz_source(data[0], data + 1, size - 1);
     } else {
-        tessel::fuzz_book(data[0], data + 1, size - 1);
+        tessel::fuzz::fuzz_book(data[0], data + 1, size - 1);
     }
     return 0;
 }
