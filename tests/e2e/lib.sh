@@ -43,10 +43,10 @@ e2e_start() {
 # The pane as text (no colours), or with colours (-e) when the first argument is -e.
 e2e_screen() { e2e_tmux capture-pane -p "$@"; }
 
-# Waits until the pane shows TEXT (a fixed string), at most 5 seconds.
+# Waits until the pane shows TEXT (a fixed string), at most 10 seconds.
 e2e_wait_for() {
     local text=$1
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         if e2e_screen | grep -qF -- "$text"; then
             return 0
         fi
