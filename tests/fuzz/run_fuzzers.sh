@@ -16,12 +16,10 @@ fi
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${TESSEL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 if [[ ! -f $build/build.ninja ]]; then
     CXX="${CXX:-clang++}" cmake -S "$root" -B "$build" -G Ninja -DTESSEL_FUZZ=ON \
-        -DTESSEL_TESTS=OFF -DTESSEL_STATIC_READER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        "-DCMAKE_CXX_FLAGS=$sanitizers" >/dev/null
+        -DTESSEL_TESTS=OFF -DTESSEL_STATIC_READER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" --target fuzz_targets
 

@@ -129,6 +129,28 @@ TEST(SourceErrors, LimitsAreReportedWhereTheyAreCrossed) {
                         {{7000, 1, false, "document line 6,999 starts here"}}});
 }
 
+TEST(SourceErrors, NestingDeeperThanSixtyFourGroups) {
+    // Found by fuzzing: thousands of nested groups once exhausted the stack.
+    std::string deep;
+    for (int i = 0; i < 20000; ++i) {
+        deep += "{b ";
+    }
+    expect_diagnostics({"20,000 open groups", deep + "\n", {{1, 193, false, "more than 64 deep"}}});
+    const std::string closed = [] {
+        std::string text;
+        for (int i = 0; i < 9000; ++i) {
+            text += "{i ";
+        }
+        return text + "x" + std::string(9000, '}') + "\n";
+    }();
+    expect_diagnostics({"9,000 closed groups", closed, {{1, 193, false, "more than 64 deep"}}});
+    std::string sixty_four;
+    for (int i = 0; i < 64; ++i) {
+        sixty_four += "{u ";
+    }
+    expect_diagnostics({"64 groups", sixty_four + "x" + std::string(64, '}') + "\n", {}});
+}
+
 TEST(SourceWarnings, EachAtItsPlace) {
     std::string ten_links;
     for (int i = 0; i < 10; ++i) {

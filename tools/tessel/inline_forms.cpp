@@ -28,11 +28,18 @@ bool parse_small_number(const std::u32string& text, uint32_t limit, uint32_t& va
     return value <= limit;
 }
 
+// Emphasis groups inside one another, at most: far more than any text needs, and few enough
+// that reading them can never exhaust the stack.
+constexpr int most_open_groups = 64;
+
 } // namespace
 
 size_t SourceParser::parse_run(const SourceLine& line, size_t at, size_t end, Target target,
                                const Group* group) {
     const std::u32string& text = line.text;
+    if (!group) {
+        groups_too_deep_ = false;
+    }
     while (at < end) {
         const char32_t c = text[at];
         const Origin origin{line.number, static_cast<uint32_t>(at + 1)};
@@ -55,7 +62,7 @@ size_t SourceParser::parse_run(const SourceLine& line, size_t at, size_t end, Ta
             ++at;
         }
     }
-    if (group) {
+    if (group && !groups_too_deep_) {
         const std::string letter(1, static_cast<char>(group->family->letter));
         diagnostics_.error(group->open, "{" + letter +
                                             " is not closed on this line; end it with }"
@@ -99,8 +106,17 @@ size_t SourceParser::parse_form(const SourceLine& line, size_t at, size_t end, T
             } else {
                 emit(family->on, origin, target, false);
             }
+            if (open_groups_ == most_open_groups) {
+                // The rest of the line is not read: one error says it all.
+                diagnostics_.error(origin, "emphasis groups nested more than " +
+                                               std::to_string(most_open_groups) + " deep");
+                groups_too_deep_ = true;
+                return end;
+            }
             const Group group{family, origin};
+            ++open_groups_;
             const size_t after = parse_run(line, word_end + 1, end, target, &group);
+            --open_groups_;
             // An unclosed group is an error already; closing it here spares a second report.
             if (in_body) {
                 emit(family->off, {line.number, static_cast<uint32_t>(after)}, target, false);

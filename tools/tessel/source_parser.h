@@ -69,8 +69,10 @@ class SourceParser {
 
     ParsedSource& out_;
     Diagnostics& diagnostics_;
-    bool after_link_ = false; // the last body byte ended a link's line number
-    bool join_line_ = false;  // the line being read ends without a line end
+    int open_groups_ = 0;          // emphasis groups open around the text being read
+    bool groups_too_deep_ = false; // the line nests more groups than a source may
+    bool after_link_ = false;      // the last body byte ended a link's line number
+    bool join_line_ = false;       // the line being read ends without a line end
     std::map<std::string, uint32_t> directive_lines_;
 };
 
