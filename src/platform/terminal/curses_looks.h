@@ -17,6 +17,10 @@ class CursesLooks {
     bool bright_background() const { return bright_background_; }
 
     void make(Cell cell, cchar_t& character);
+    // A blank in the look of `attribute` that curses can take as a window's background: the
+    // attribute's colours and no other attribute (those of a background would be added to
+    // every cell written). False where the look has other attributes.
+    bool make_background(uint8_t attribute, cchar_t& character);
 
   private:
     struct Style {
@@ -27,6 +31,7 @@ class CursesLooks {
 
     const Style& style_of(uint8_t attribute);
     int pair_for(int foreground, int background);
+    void forget_styles();
 
     ColourDepth depth_ = ColourDepth::monochrome;
     bool bright_background_ = false;

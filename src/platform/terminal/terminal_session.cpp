@@ -39,7 +39,7 @@ bool TerminalSession::check(std::string& why) {
     if (!terminal_size_fits(size.ws_col, size.ws_row, why) || !describe(why)) {
         return false;
     }
-    model_.rows = rows_used(size.ws_row);
+    model_.use_rows(rows_used(size.ws_row));
     return true;
 }
 
@@ -52,7 +52,8 @@ bool TerminalSession::colour_screen() {
 bool TerminalSession::describe(std::string& why) {
     if (!described_) {
         described_ = true;
-        std::setlocale(LC_ALL, "");
+        // The character set is all the reader takes from the locale.
+        std::setlocale(LC_CTYPE, "");
         utf8_ = locale_is_utf8();
         description_known_ = read_terminal_description(description_, description_error_);
     }
