@@ -5,25 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8 # one character of the captured pane is one cell, box glyphs included
 
-# Each part runs in a tmux server of its own: a new server on a name just killed can meet the
-# old one still shutting down.
-servers=()
-next_server() {
-    if ((${#servers[@]} > 0)); then
-        e2e_tmux kill-server >/dev/null 2>&1 || true
-    fi
-    E2E_SOCKET="tessel-e2e-$$-${#servers[@]}"
-    servers+=("$E2E_SOCKET")
-}
-stop_servers() {
-    local server
-    for server in "${servers[@]}"; do
-        tmux -L "$server" kill-server >/dev/null 2>&1 || true
-        rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
-    done
-    e2e_cleanup
-}
-trap stop_servers EXIT
 
 reader="$TESSEL_BIN/tessel-reader"
 book="$E2E_DIR/book"
@@ -93,7 +74,6 @@ wait_for_row() {
 # --- Scheme 11: white on blue, yellow on blue, black on light grey --------------------------
 # PC colour n shows as ANSI colour: PC 1 blue = ANSI 4 (SGR 44), PC 7 light grey = ANSI 7 (47),
 # PC 14 yellow = ANSI 11 (93), PC 15 white = ANSI 15 (97), PC 0 black = ANSI 0 (30).
-next_server
 e2e_start 80 25 "'$book' 11; echo \"status=\$?\"; sleep 60"
 e2e_wait_for "Esc: quit"
 e2e_check "scheme 11 text row" "plain strong text" "$(e2e_row 2 | sed 's/ *$//')"
@@ -106,7 +86,6 @@ e2e_keys Escape
 e2e_wait_for "status=0"
 
 # --- F1: the help box over the text window; a key closes it -----------------------------------
-next_server
 e2e_start 80 25 "'$book'; echo \"status=\$?\"; sleep 60"
 e2e_wait_for "Esc: quit"
 page_before=$(e2e_screen -e)
@@ -136,7 +115,6 @@ e2e_keys Escape
 e2e_wait_for "status=0"
 
 # --- An invalid argument: the message in the shell, status 0, the terminal as it was -----------
-next_server
 e2e_start 80 25 "printf 'SHELL BEFORE\n'; stty -g >before; '$reader' x; echo \"status=\$?\"; \
 stty -g >after; cmp -s before after && echo modes=same || echo modes=changed; sleep 60"
 e2e_wait_for "modes="

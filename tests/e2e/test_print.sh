@@ -6,24 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
-# Each part runs in a tmux server of its own: a new server on a name just killed can meet the
-# old one still shutting down.
-servers=()
-next_server() {
-    if ((${#servers[@]} > 0)); then
-        e2e_tmux kill-server >/dev/null 2>&1 || true
-    fi
-    E2E_SOCKET="tessel-print-$$-${#servers[@]}"
-    servers+=("$E2E_SOCKET")
-}
-stop_servers() {
-    local server
-    for server in "${servers[@]}"; do
-        tmux -L "$server" kill-server >/dev/null 2>&1 || true
-    done
-    e2e_cleanup
-}
-trap stop_servers EXIT
 
 # Waits until the bottom row is the command bar again (the job has ended), at most 5 seconds.
 wait_for_command_bar() {
@@ -67,7 +49,6 @@ header() { printf '%73s.\r\n\r\n\r\n\r\n\r\n\r\n' "$1"; }
 line_ends() { local n; for n in $(seq "$1"); do printf '\r\n'; done; }
 
 # A file job: style characters kept, the marker and its digits dropped, CR LF, eight blanks.
-next_server
 e2e_start 80 25 "'$book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
@@ -112,7 +93,6 @@ wait_for_command_bar
 # character chooses the printer; page length 20 gives 8 lines a page.
 printer="$E2E_DIR/printer.out"
 printf 'EARLIER\n' >"$printer"
-next_server
 e2e_start 80 25 "TESSEL_PRINTER='$printer' '$book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
@@ -142,7 +122,6 @@ wait_for_command_bar
 same_bytes "printer job bytes" "$E2E_DIR/expected-printer" "$printer"
 
 # A printer that is not there is not ready: the job ends before anything is opened.
-next_server
 e2e_start 80 25 "TESSEL_PRINTER='$E2E_DIR/no-such-printer' '$book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
@@ -157,7 +136,6 @@ e2e_check "no printer file made" "absent" "$made"
 # longer than what a file holds back before it writes, so the failure comes during the output.
 long_book="$E2E_DIR/long-book"
 e2e_book "$long_book" "fLong\r$(e2e_numbered_lines 800)"
-next_server
 e2e_start 80 25 "'$long_book'; echo \"status=\$?\"; sleep 60"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
