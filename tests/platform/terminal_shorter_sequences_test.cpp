@@ -28,7 +28,8 @@ TEST(ShorterSequences, SameMeaningFewerBytes) {
         {"the whole screen's region", "\x1b[2;24r\x1b[1;25r\x1b[1;24r",
          "\x1b[2;24r\x1b[r\x1b[1;24r"},
         {"private sequences and UTF-8 text as they are",
-         "\x1b[?1049h\x1b[?25l\x1b(B\xe2\x86\x91\x1b[K", "\x1b[?1049h\x1b[?25l\x1b(B\xe2\x86\x91\x1b[K"},
+         "\x1b[?1049h\x1b[?25l\x1b(B\xe2\x86\x91\x1b[K",
+         "\x1b[?1049h\x1b[?25l\x1b(B\xe2\x86\x91\x1b[K"},
         {"a sequence cut short", "ab\x1b[97", "ab\x1b[97"},
         // The next row by a line feed, once the cursor is known.
         {"CR then the next row", "\x1b[3;1Habc\r\x1b[4d", "\x1b[3Habc\r\n"},
@@ -36,6 +37,8 @@ TEST(ShorterSequences, SameMeaningFewerBytes) {
         {"the next row, column 1", "\x1b[3;3Habc\x1b[4;1H", "\x1b[3;3Habc\r\n"},
         {"rows one after the other", "\x1b[2;5Hx\x1b[3;5Hy\x1b[4;5Hz",
          "\x1b[2;5Hx\n\x1b[5Gy\n\x1b[5Gz"},
+        {"along the same row", "\x1b[25;2HEnd\x1b[25;76H1700\x1b[25;1H",
+         "\x1b[25;2HEnd\x1b[76G1700\r"},
         // Not where the cursor is not known, or a line feed would do something else.
         {"cursor not known, then known", "abc\r\x1b[4d\x1b[5;3H", "abc\r\x1b[4d\n\x1b[3G"},
         {"not the next row", "\x1b[3;1Habc\r\x1b[5d", "\x1b[3Habc\r\x1b[5d"},
@@ -47,7 +50,11 @@ TEST(ShorterSequences, SameMeaningFewerBytes) {
         {"a wrap past the last column", "\x1b[3;79Habc\r\x1b[4d", "\x1b[3;79Habc\r\x1b[4d"},
         {"text up to the last column", "\x1b[3;79Hab\r\x1b[4d", "\x1b[3;79Hab\r\n"},
         {"a tab", "\x1b[3;1Ha\tb\x1b[4;3H", "\x1b[3Ha\tb\x1b[4;3H"},
-        {"a restored cursor", "\x1b[3;1H\x1b" "8\r\x1b[4d", "\x1b[3H\x1b" "8\r\x1b[4d"},
+        {"a restored cursor",
+         "\x1b[3;1H\x1b"
+         "8\r\x1b[4d",
+         "\x1b[3H\x1b"
+         "8\r\x1b[4d"},
         {"an unknown sequence", "\x1b[3;1H\x1b[2Z\r\x1b[4d", "\x1b[3H\x1b[2Z\r\x1b[4d"},
         {"a repeated character past the edge", "\x1b[3;70Ha\x1b[20b\r\x1b[4d",
          "\x1b[3;70Ha\x1b[20b\r\x1b[4d"},

@@ -32,8 +32,12 @@ TEST(UpdateOutput, TheResetIsSentOnlyWhereTheNextUpdateNeedsIt) {
         {"erasing before any colour", "\x1b[K" + reset, reset + "\x1b[K"},
         {"scrolling before any colour", "\x1b[2;24r\x1b[24H\n\x1b[97m\x1b[104mx" + reset,
          reset + "\x1b[2;24r\x1b[24H\n\x1b[97;104mx"},
-        {"a saved cursor (which keeps the attributes)", "\x1b" "7\x1b[97m\x1b[104mx" + reset,
-         reset + "\x1b" "7\x1b[97;104mx"},
+        {"a saved cursor (which keeps the attributes)",
+         "\x1b"
+         "7\x1b[97m\x1b[104mx" +
+             reset,
+         reset + "\x1b"
+                 "7\x1b[97;104mx"},
         {"extended colours", "\x1b[38;5;12m\x1b[48;5;4mx" + reset, "\x1b[38;5;12;48;5;4mx"},
     };
     for (const NextUpdateCase& c : cases) {

@@ -49,7 +49,13 @@ void CursesOutput::take_resets() {
 }
 
 void CursesOutput::update() {
-    if (curses_fd_ < 0 || ::dup3(memory_fd_, curses_fd_, O_CLOEXEC) < 0) {
+    if (curses_fd_ < 0) {
+        doupdate();
+        return;
+    }
+    if (::dup3(memory_fd_, curses_fd_, O_CLOEXEC) < 0) {
+        // Straight to the terminal this time, which must then be as curses takes it to be.
+        release();
         doupdate();
         return;
     }

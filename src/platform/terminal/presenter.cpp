@@ -46,8 +46,8 @@ bool Presenter::start(ColourDepth depth, bool utf8, const std::string& cursor_sh
     if (depth != ColourDepth::monochrome && start_color() != OK) {
         depth = ColourDepth::monochrome;
     }
-    // Pair 0 is the terminal's own colours: cleared rows and the final blank use them, and
-    // every cell has a pair of its own.
+    // Pair 0 is the terminal's own colours: the final blank and the columns right of the
+    // screen use them, and every cell has a pair of its own.
     if (depth != ColourDepth::monochrome) {
         use_default_colors();
     }
@@ -106,10 +106,11 @@ void Presenter::scroll_rows(int top, int bottom, bool up, uint8_t blank_attribut
     wsetscrreg(stdscr, top - 1, bottom - 1);
     wscrl(stdscr, up ? 1 : -1);
     wsetscrreg(stdscr, 0, getmaxy(stdscr) - 1);
+    const int new_row = up ? bottom : top;
+    keep_own_colours_beyond(new_row);
     wbkgrndset(stdscr, &screen_background_);
     Cell* rows = mirror_ + (top - 1) * screen_columns;
     const int moved = (bottom - top) * screen_columns;
-    const int new_row = up ? bottom : top;
     if (up) {
         for (int i = 0; i < moved; ++i) {
             rows[i] = rows[i + screen_columns];
@@ -176,8 +177,8 @@ void Presenter::follow_bright_background() {
     }
     looks_.set_bright_background(model_.bright_background);
     // The background keeps its attribute, in that attribute's new look.
-    has_background_ = has_background_ &&
-                      looks_.make_background(background_attribute_, screen_background_);
+    has_background_ =
+        has_background_ && looks_.make_background(background_attribute_, screen_background_);
     if (!has_background_) {
         screen_background_ = default_background_;
     }
@@ -200,8 +201,8 @@ void Presenter::take_background() {
     background_attribute_ = static_cast<uint8_t>(commonest);
     background_due_ = false;
     // Only a terminal that erases in the current background colour shows such blanks free.
-    has_background_ = tigetflag("bce") > 0 &&
-                      looks_.make_background(background_attribute_, screen_background_);
+    has_background_ =
+        tigetflag("bce") > 0 && looks_.make_background(background_attribute_, screen_background_);
     if (!has_background_) {
         // A blank in it would not look like the terminal's erased cells: no background.
         screen_background_ = default_background_;
@@ -209,8 +210,7 @@ void Presenter::take_background() {
         return;
     }
     // Curses' window and the mirror start as blanks in the background, made by curses itself
-    // exactly as it clears the terminal, so that it sees them as already shown (a bold blank
-    // looks like a plain one).
+    // exactly as it clears the terminal, so that it sees them as already shown.
     const Cell blank{' ', background_attribute_};
     wbkgrndset(stdscr, &screen_background_);
     werase(stdscr);
@@ -295,16 +295,19 @@ void Presenter::give_cells(int row, int first_column, int count) {
     mvwadd_wchnstr(stdscr, row - 1, first_column - 1, characters, count);
 }
 
-void Presenter::give_blanks(int row, int first_column) {
-    wmove(stdscr, row - 1, first_column - 1);
-    wclrtoeol(stdscr);
+void Presenter::keep_own_colours_beyond(int row) {
     if (getmaxx(stdscr) > screen_columns) {
-        // Beyond the screen the terminal's own colours stay.
         wbkgrndset(stdscr, &default_background_);
         wmove(stdscr, row - 1, screen_columns);
         wclrtoeol(stdscr);
-        wbkgrndset(stdscr, &screen_background_);
     }
+}
+
+void Presenter::give_blanks(int row, int first_column) {
+    wmove(stdscr, row - 1, first_column - 1);
+    wclrtoeol(stdscr);
+    keep_own_colours_beyond(row);
+    wbkgrndset(stdscr, &screen_background_);
     Cell* given = mirror_ + (row - 1) * screen_columns;
     for (int column = first_column - 1; column < shown_columns(); ++column) {
         given[column] = Cell{' ', background_attribute_};

@@ -49,6 +49,10 @@ class Presenter {
     // itself: such blanks are the same to curses as the terminal's erased cells, so that it
     // erases the rest of a line instead of writing blanks.
     void give_blanks(int row, int first_column);
+    // Columns right of the screen's 80 stay in the terminal's own colours: those of `row`
+    // (1-based) are erased in them again after the row was erased or scrolled in whole. The
+    // window's background is left to the caller to set back.
+    void keep_own_colours_beyond(int row);
     void place_cursor();
     // Takes the model's bright-background mode into the looks.
     void follow_bright_background();

@@ -108,8 +108,8 @@ class ShorterWriter {
         }
         if (!sequence.plain()) {
             append(raw);
-            const bool mode = sequence.private_marker == '?' &&
-                              (sequence.final == 'h' || sequence.final == 'l');
+            const bool mode =
+                sequence.private_marker == '?' && (sequence.final == 'h' || sequence.final == 'l');
             const bool cursor_style = sequence.has_intermediate && sequence.final == 'q';
             if (!mode && !cursor_style) {
                 forget();
@@ -169,8 +169,16 @@ class ShorterWriter {
                 forget();
             }
             break;
-        case 'K': case 'J': case 'X': case 'P': case '@': case 'S': case 'T': case 't':
-        case 'h': case 'l':
+        case 'K':
+        case 'J':
+        case 'X':
+        case 'P':
+        case '@':
+        case 'S':
+        case 'T':
+        case 't':
+        case 'h':
+        case 'l':
             break; // the cursor stays
         default:
             forget();
@@ -204,7 +212,13 @@ class ShorterWriter {
             shorter += ';' + std::to_string(column);
         }
         shorter += 'H';
-        if (line_feed_reaches(row)) {
+        if (row_ > 0 && row == row_) {
+            // Along the same row.
+            std::string along = column == 1 ? "\r" : "\x1b[" + std::to_string(column) + "G";
+            if (along.size() < shorter.size()) {
+                shorter = along;
+            }
+        } else if (line_feed_reaches(row)) {
             std::string by_line_feed;
             if (column == 1) {
                 by_line_feed = column_ == 1 ? "\n" : "\r\n";

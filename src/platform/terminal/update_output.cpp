@@ -36,8 +36,20 @@ bool moves_only(const ControlSequence& sequence) {
         return false;
     }
     switch (sequence.final) {
-    case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': case 'H':
-    case 'a': case 'd': case 'e': case 'f': case '`': case 'r':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'H':
+    case 'a':
+    case 'd':
+    case 'e':
+    case 'f':
+    case '`':
+    case 'r':
         return true;
     default:
         return false;
@@ -91,8 +103,7 @@ void UpdateOutput::set_resets(std::string_view colours_reset, std::string_view a
     held_.clear();
 }
 
-void UpdateOutput::take_update(std::string_view bytes, int lines, int columns,
-                               std::string& out) {
+void UpdateOutput::take_update(std::string_view bytes, int lines, int columns, std::string& out) {
     if (!held_.empty()) {
         const Need need = need_for(bytes);
         if (need == Need::reset) {
@@ -146,7 +157,8 @@ UpdateOutput::Need UpdateOutput::need_for(std::string_view bytes) const {
         if (byte == '\r' || byte == '\b' || byte == '\a') {
             continue;
         }
-        if (byte == escape_character && at + 2 < bytes.size() && (bytes[at + 1] == '(' || bytes[at + 1] == ')')) {
+        if (byte == escape_character && at + 2 < bytes.size() &&
+            (bytes[at + 1] == '(' || bytes[at + 1] == ')')) {
             at += 2; // a character set chosen
             continue;
         }
@@ -161,8 +173,7 @@ UpdateOutput::Need UpdateOutput::need_for(std::string_view bytes) const {
         if (moves_only(sequence)) {
             continue;
         }
-        if (sequence.final != 'm' || sequence.private_marker != '\0' ||
-            sequence.has_intermediate) {
+        if (sequence.final != 'm' || sequence.private_marker != '\0' || sequence.has_intermediate) {
             return Need::reset;
         }
         Parameters parameters(sequence.parameters);

@@ -43,5 +43,4 @@ class UpdateOutput {
 // reverse...), read from plain attributes: their SGR sequences in order.
 bool leaves_attributes_on(std::string_view bytes);
 
-
 } // namespace tessel
