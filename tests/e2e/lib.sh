@@ -107,3 +107,11 @@ e2e_numbered_lines() {
     local n
     for n in $(seq "$1"); do printf 'Line %d\\r' "$n"; done
 }
+
+# Writes to PATH a book with header line HEADER whose printed or filed output is far larger
+# than a pipe holds: 300 lines of forty TABs, each TAB eight blanks.
+e2e_tab_book() {
+    local path=$1 header=$2 tabs
+    tabs=$(printf '\\t%.0s' $(seq 40))
+    e2e_book "$path" "$header\r$(for n in $(seq 300); do printf '%s%d\\r' "$tabs" "$n"; done)"
+}

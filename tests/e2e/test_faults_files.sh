@@ -10,10 +10,8 @@ source "$(dirname "$0")/lib.sh"
 chmod 755 "$E2E_DIR"
 book="$E2E_DIR/book"
 e2e_book "$book" "fFile Book\r$(e2e_numbered_lines 1000)"
-# Output far larger than a pipe holds: each tab is eight blanks.
-tabs=$(printf '\\t%.0s' $(seq 40))
 tab_book="$E2E_DIR/tab-book"
-e2e_book "$tab_book" "fTabs\r$(for n in $(seq 300); do printf '%s%d\\r' "$tabs" "$n"; done)"
+e2e_tab_book "$tab_book" "fTabs"
 
 # The pane's program: records the reader's process id and exit status beside the case's
 # folder, and runs the reader in that folder.

@@ -7,10 +7,8 @@ source "$(dirname "$0")/lib.sh"
 
 book="$E2E_DIR/book"
 e2e_book "$book" "#Fault Book\r$(e2e_numbered_lines 1000)"
-# A printer-only book whose output is far larger than a pipe holds: each tab is eight blanks.
-tabs=$(printf '\\t%.0s' $(seq 40))
 tab_book="$E2E_DIR/tab-book"
-e2e_book "$tab_book" "pTabs\r$(for n in $(seq 300); do printf '%s%d\\r' "$tabs" "$n"; done)"
+e2e_tab_book "$tab_book" "pTabs"
 
 # The pane's program: a plain sh that prints a line the shell's screen is known by, records
 # the terminal modes before and after, the reader's process id and exit status, and restores
