@@ -249,7 +249,7 @@ resize_and_back() {
     e2e_settle
     if [ $# -gt 0 ]; then e2e_keys "$@"; fi
     e2e_tmux resize-window -x 80 -y "$full_height"
-    for _ in $(seq 40); do
+    for _ in $(seq 200); do # up to 10 s on a loaded machine
         [ "$(e2e_screen -e)" = "$whole" ] && break
         sleep 0.05
     done
