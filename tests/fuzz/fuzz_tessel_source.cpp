@@ -16,12 +16,12 @@
 //     49,999 bytes with bits 6 and 7 set. For a document within the limits of a book, the
 //     source written from it must compile without errors to the same bytes and settings.
 
-#include "book_compiler.h"
+#include "book/document_limits.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
-#include "document_limits.h"
 #include "harness.h"
-#include "source_writer.h"
+#include "source/book_compiler.h"
+#include "source/source_writer.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Every error and warning of a source, with the line and column it is reported at.
 
-#include "book_compiler.h"
+#include "source/book_compiler.h"
 #include "tool_fixture.h"
 
 #include <sys/stat.h>

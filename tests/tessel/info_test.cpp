@@ -1,9 +1,9 @@
 // `tessel info` on the guide book, and the tool's view of a document against the reader's
 // own index build.
 
-#include "book_compiler.h"
+#include "book/document_shape.h"
 #include "document/document_index.h"
-#include "document_shape.h"
+#include "source/book_compiler.h"
 #include "tool_fixture.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The markup's constructs, each by a small source and the exact text-area bytes it binds to.
 
-#include "book_compiler.h"
+#include "source/book_compiler.h"
 #include "tool_fixture.h"
 
 namespace tessel::tool_test {

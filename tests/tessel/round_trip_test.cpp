@@ -1,9 +1,9 @@
 // Round trips: any book's document, extracted and bound again, is the same byte for byte; a
 // source bound, extracted and bound again gives the same book.
 
-#include "book_compiler.h"
-#include "document_limits.h"
-#include "source_writer.h"
+#include "book/document_limits.h"
+#include "source/book_compiler.h"
+#include "source/source_writer.h"
 #include "tool_fixture.h"
 
 #include <random>

@@ -1,9 +1,9 @@
 #include "tool_fixture.h"
 
+#include "book/reader_image.h"
+#include "commands/tool_main.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
-#include "reader_image.h"
-#include "tool_main.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // `tessel`, the authoring tool of Tessel books.
 
-#include "tool_main.h"
+#include "commands/tool_main.h"
 
 #include <iostream>
 #include <string>

@@ -1,0 +1,53 @@
+#include "book/book_output.h"
+
+#include <ostream>
+
+namespace tessel {
+
+std::string reader_path_for(const std::string& requested) {
+    if (!requested.empty()) {
+        return requested;
+    }
+    const std::string folder = folder_of_running_program();
+    return (folder.empty() ? std::string(".") : folder) + "/tessel-reader";
+}
+
+bool output_path_allowed(const std::string& output, const std::string& reader,
+                         const std::string& input, std::ostream& err) {
+    if (is_same_file(output, reader)) {
+        err << "tessel: " << output << ": is the reader file " << reader
+            << " itself; a book is always a new file and the reader is never changed\n";
+        return false;
+    }
+    if (is_same_file(output, input)) {
+        err << "tessel: " << output << ": is the input file itself; choose another output name\n";
+        return false;
+    }
+    return true;
+}
+
+std::optional<ReaderImage> load_reader(const std::string& path, bool need_settings,
+                                       std::ostream& err) {
+    std::string reason;
+    auto contents = read_whole_file(path, reason);
+    if (!contents) {
+        err << "tessel: " << path << ": cannot read the reader: " << reason << '\n';
+        return std::nullopt;
+    }
+    auto image = locate_reader_parts(std::move(*contents), need_settings, reason);
+    if (!image) {
+        err << "tessel: " << path << ": " << reason << '\n';
+    }
+    return image;
+}
+
+bool write_book(const ReaderImage& book, const std::string& path, std::ostream& err) {
+    std::string reason;
+    if (!write_file_replacing(path, book.bytes, executable_permissions(book.permissions), reason)) {
+        err << "tessel: " << path << ": cannot write the book: " << reason << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace tessel

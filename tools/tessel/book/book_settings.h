@@ -1,0 +1,31 @@
+#pragma once
+// What a book stores besides its text: the colour defaults after the text area, and in the
+// settings record the print permissions, the print defaults and the maker's address line.
+
+#include "book/colour_schemes.h"
+#include "book/reader_image.h"
+#include "source/markup.h"
+
+#include <optional>
+
+namespace tessel {
+
+struct BookSettings {
+    ColourDefaults colours = delivered_colours;
+    PrintPermission permission = PrintPermission::none; // the stored permission bytes
+    bool epson_codes = true;
+    bool style_characters = true;
+    std::optional<Bytes> address; // nothing: the template's address line stays
+};
+
+// Writes the colours and, when the image has one, the settings record. Bytes that a book does
+// not set (output error flag, reserved, pick count, screen only) keep the template's values.
+void apply_book_settings(ReaderImage& image, const BookSettings& settings);
+
+// Reads them back; without a settings record only the colours are read.
+BookSettings read_book_settings(const ReaderImage& image);
+
+// The permission the stored bytes give: file wins over printer.
+PrintPermission permission_of_bytes(uint8_t printer_allowed, uint8_t file_allowed);
+
+} // namespace tessel

@@ -1,0 +1,60 @@
+#include "book/document_limits.h"
+
+#include "book/number_text.h"
+#include "book/reader_image.h"
+#include "document/block_markers.h"
+#include "document/document_block.h"
+
+#include <algorithm>
+
+namespace tessel {
+
+bool has_header_line(const Bytes& document) {
+    return !document.empty() && (document[0] == '#' || document[0] == 'f' || document[0] == 'p');
+}
+
+size_t text_start_of(const Bytes& document) {
+    if (!has_header_line(document)) {
+        return 0;
+    }
+    const auto end = std::find(document.begin(), document.end(), uint8_t{13});
+    return end == document.end() ? document.size()
+                                 : static_cast<size_t>(end - document.begin()) + 1;
+}
+
+size_t count_document_lines(const Bytes& document) {
+    if (document.empty()) {
+        return 0;
+    }
+    const size_t start = text_start_of(document);
+    size_t lines = static_cast<size_t>(
+        std::count(document.begin() + static_cast<std::ptrdiff_t>(start), document.end(), 13));
+    if (start < document.size() && document.back() != 13) {
+        ++lines;
+    }
+    return lines;
+}
+
+std::optional<std::string> document_limit_fault(const Bytes& document) {
+    if (document.empty()) {
+        return "the document is empty (0 bytes); a book needs at least 1";
+    }
+    if (document.size() > most_document_characters) {
+        return "the document has " + with_thousands(document.size()) +
+               " bytes; a book holds at most " + with_thousands(most_document_characters);
+    }
+    const size_t lines = count_document_lines(document);
+    if (lines > most_document_lines) {
+        return "the document has " + with_thousands(lines) + " lines; a book holds at most " +
+               with_thousands(most_document_lines);
+    }
+    const auto markers = find_all(document, image_marker_bytes, sizeof image_marker_bytes);
+    if (!markers.empty()) {
+        return "the document holds the block marker (05h \"ZZZZZ\") at byte " +
+               with_thousands(markers.front() + 1) +
+               "; a book made from it could not serve as a reader template";
+    }
+    return std::nullopt;
+}
+
+} // namespace tessel

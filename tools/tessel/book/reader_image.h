@@ -1,0 +1,42 @@
+#pragma once
+// A reader's file as bytes, with the places of its document block and its settings record,
+// found by their markers. A book is such a file too: every book can serve as a template.
+
+#include "book/file_access.h"
+#include "document/document_block.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace tessel {
+
+struct ReaderImage {
+    Bytes bytes;
+    unsigned permissions = 0755;
+    size_t block_offset = 0;               // where the 50,011-byte block starts
+    std::optional<size_t> settings_offset; // where the 60-byte settings record starts
+
+    uint8_t* block() { return bytes.data() + block_offset; }
+    const uint8_t* block() const { return bytes.data() + block_offset; }
+    uint8_t* settings() { return bytes.data() + *settings_offset; }
+    const uint8_t* settings() const { return bytes.data() + *settings_offset; }
+
+    uint16_t stored_length() const;
+    // The document: text positions 1 .. stored length - 1 (none when the length is 0).
+    Bytes document() const;
+    // Writes the document into the text area, blanks after it, and sets the stored length.
+    // The caller has checked that the document fits.
+    void set_document(const Bytes& document);
+};
+
+// Every offset at which `pattern` occurs in `bytes`.
+std::vector<size_t> find_all(const Bytes& bytes, const uint8_t* pattern, size_t pattern_size);
+
+// Finds the block (exactly one image marker, with room for the whole block) and the settings
+// record (exactly one settings marker outside the block; only when `need_settings`). On
+// failure returns nothing and sets `error` to a message that names what was found.
+std::optional<ReaderImage> locate_reader_parts(FileContents contents, bool need_settings,
+                                               std::string& error);
+
+} // namespace tessel

@@ -1,0 +1,165 @@
+#include "commands/arguments.h"
+
+namespace tessel {
+
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+std::optional<Command> command_named(const std::string& word) {
+    if (word == "bind") {
+        return Command::bind;
+    }
+    if (word == "check") {
+        return Command::check;
+    }
+    if (word == "extract") {
+        return Command::extract;
+    }
+    if (word == "info") {
+        return Command::info;
+    }
+    if (word == "help" || word == "--help" || word == "-h") {
+        return Command::help;
+    }
+    if (word == "--version" || word == "version") {
+        return Command::version;
+    }
+    return std::nullopt;
+}
+
+ParsedArguments failure(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
+
+} // namespace
+
+std::optional<std::array<uint8_t, 3>> parse_colour_list(const std::string& text) {
+    if (text.size() != 8 || text[2] != ',' || text[5] != ',') {
+        return std::nullopt;
+    }
+    std::array<uint8_t, 3> colours{};
+    for (int i = 0; i < 3; ++i) {
+        const int high = hex_value(text[static_cast<size_t>(i * 3)]);
+        const int low = hex_value(text[static_cast<size_t>(i * 3 + 1)]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        colours[static_cast<size_t>(i)] = static_cast<uint8_t>(high * 16 + low);
+    }
+    return colours;
+}
+
+ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) {
+        return failure("no command given");
+    }
+    const auto command = command_named(arguments[0]);
+    if (!command) {
+        return failure("unknown command '" + arguments[0] + "'");
+    }
+    ToolRequest request;
+    request.command = *command;
+    if (*command == Command::help || *command == Command::version) {
+        if (arguments.size() > 1) {
+            return failure("'" + arguments[0] + "' takes no arguments");
+        }
+        return {request, {}};
+    }
+    const std::string& name = arguments[0];
+    std::optional<std::string> colour_text;
+    bool have_input = false;
+    bool options_ended = false;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (options_ended || word == "-" || word.empty() || word[0] != '-') {
+            if (have_input) {
+                return failure(name + " takes one file, found another: '" + word + "'");
+            }
+            request.input = word;
+            have_input = true;
+            continue;
+        }
+        if (word == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (word == "--help" || word == "-h") {
+            request.command = Command::help;
+            return {request, {}};
+        }
+        if (word == "--raw") {
+            request.raw = true;
+            continue;
+        }
+        // The options with a value: "-o FILE", "--output FILE" or "--output=FILE".
+        std::string option = word;
+        std::optional<std::string> value;
+        if (const size_t equals = word.find('='); word.rfind("--", 0) == 0 && equals != word.npos) {
+            option = word.substr(0, equals);
+            value = word.substr(equals + 1);
+        }
+        const bool takes_value = option == "-o" || option == "--output" || option == "--reader" ||
+                                 option == "--colours" || option == "--colors";
+        if (!takes_value) {
+            return failure("unknown option '" + word + "'");
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                return failure("option " + option + " needs a value");
+            }
+            value = arguments[++i];
+        }
+        if (value->empty()) {
+            return failure("option " + option + " needs a value");
+        }
+        if (option == "-o" || option == "--output") {
+            request.output = *value;
+        } else if (option == "--reader") {
+            request.reader = *value;
+        } else {
+            colour_text = *value;
+        }
+    }
+    if (!have_input) {
+        return failure(name + " needs a file");
+    }
+    const Command what = request.command;
+    if (what == Command::bind && request.output.empty()) {
+        return failure("bind needs -o BOOK");
+    }
+    if ((what == Command::check || what == Command::info) && !request.output.empty()) {
+        return failure(name + " writes no file: -o does not apply");
+    }
+    if (what != Command::bind && !request.reader.empty()) {
+        return failure("--reader applies to bind only");
+    }
+    if (request.raw && what != Command::bind && what != Command::extract) {
+        return failure("--raw applies to bind and extract only");
+    }
+    if (colour_text) {
+        if (what != Command::bind || !request.raw) {
+            return failure("--colours applies to bind --raw only (a source sets @colours)");
+        }
+        request.colours = parse_colour_list(*colour_text);
+        if (!request.colours) {
+            return failure("--colours wants BAR,NORMAL,HIGHLIGHT, two hex digits each (70,9F,9E), "
+                           "not '" +
+                           *colour_text + "'");
+        }
+    }
+    return {request, {}};
+}
+
+} // namespace tessel

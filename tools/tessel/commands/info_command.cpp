@@ -1,0 +1,167 @@
+// `tessel info BOOK`: what a book holds, as the reader will see it.
+
+#include "book/book_output.h"
+#include "book/book_settings.h"
+#include "book/document_shape.h"
+#include "book/number_text.h"
+#include "commands/commands.h"
+#include "common/cp437.h"
+#include "document/document_block.h"
+#include "document/document_index.h"
+#include "source/source_text.h"
+
+#include <cstring>
+#include <memory>
+#include <ostream>
+
+namespace tessel {
+
+namespace {
+
+// The glyphs of a row of bytes; with `tabs`, a TAB shows as 8 blanks as on the title row.
+std::string glyphs_of(const uint8_t* begin, const uint8_t* end, bool tabs = false) {
+    std::string text;
+    for (const uint8_t* p = begin; p < end; ++p) {
+        if (tabs && *p == tab_byte) {
+            text += "        ";
+        } else {
+            append_utf8(text, glyph_of(*p));
+        }
+    }
+    return text;
+}
+
+// The characters of a line as the reader shows them, cut to `most` characters.
+std::string visible_text(const Bytes& document, size_t begin, size_t most) {
+    std::string text;
+    size_t shown = 0;
+    for (size_t j = begin; j < document.size() && document[j] != carriage_return_byte; ++j) {
+        const uint8_t c = document[j];
+        if (is_style_code_byte(c)) {
+            continue;
+        }
+        if (c == link_marker_byte) {
+            while (j + 1 < document.size() && is_digit_byte(document[j + 1])) {
+                ++j;
+            }
+            continue;
+        }
+        if (shown == 0 && (c == ' ' || c == tab_byte)) {
+            continue; // the line's indent
+        }
+        if (shown == most) {
+            return text + "...";
+        }
+        append_utf8(text, c == tab_byte ? U' ' : glyph_of(c));
+        ++shown;
+    }
+    return text;
+}
+
+std::string percent(size_t part, size_t whole) {
+    return std::to_string((part * 100 + whole / 2) / whole) + "%";
+}
+
+const char* permission_text(PrintPermission permission) {
+    switch (permission) {
+    case PrintPermission::printer:
+        return "to the printer";
+    case PrintPermission::file:
+        return "to the printer or a file";
+    case PrintPermission::none:
+        break;
+    }
+    return "not offered";
+}
+
+} // namespace
+
+int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
+    std::string reason;
+    auto contents = read_whole_file(request.input, reason);
+    if (!contents) {
+        err << "tessel: " << request.input << ": cannot read: " << reason << '\n';
+        return 1;
+    }
+    auto image = locate_reader_parts(*contents, true, reason);
+    const bool has_settings = image.has_value();
+    if (!image) {
+        image = locate_reader_parts(std::move(*contents), false, reason);
+    }
+    if (!image) {
+        err << "tessel: " << request.input << ": " << reason << '\n';
+        return 1;
+    }
+    auto block = std::make_unique<DocumentBlock>();
+    std::memcpy(block.get(), image->block(), sizeof(DocumentBlock));
+    uint32_t lines = 0;
+    const BlockFault fault = check_document_block(*block, lines);
+    if (fault != BlockFault::none) {
+        err << "tessel: " << request.input << ": " << describe_block_fault(fault)
+            << "; the reader refuses this book\n";
+        return 1;
+    }
+    const BookSettings settings = read_book_settings(*image);
+    auto index = std::make_unique<DocumentIndex>();
+    index->print_to_printer_allowed = settings.permission == PrintPermission::printer;
+    index->print_to_file_allowed = settings.permission == PrintPermission::file;
+    build_index(*block, *index);
+    const Bytes document = image->document();
+    const DocumentShape shape = shape_of_document(document);
+
+    out << "Book:           " << request.input << '\n';
+    if (index->text_start > 1) {
+        const uint8_t* text = block->text_area;
+        const size_t title_end = std::min<size_t>(index->text_start - 1, index->text_end + 1u);
+        const bool ends = title_end <= index->text_end && text[title_end - 1] == 13;
+        out << "Title:          "
+            << glyphs_of(text + 1, text + (ends ? title_end - 1 : title_end), true) << '\n';
+        out << "Printing:       "
+            << permission_text(index->print_to_file_allowed      ? PrintPermission::file
+                               : index->print_to_printer_allowed ? PrintPermission::printer
+                                                                 : PrintPermission::none)
+            << " (header line '" << static_cast<char>(text[0]) << "')\n";
+    } else {
+        out << "Title:          none (no header line)\n";
+        out << "Printing:       " << permission_text(settings.permission)
+            << (has_settings ? " (setting bytes)" : "") << '\n';
+    }
+    const size_t size = document.size();
+    out << "Size:           " << with_thousands(size) << " of 49,999 bytes ("
+        << percent(size, most_document_characters) << ")\n";
+    out << "Lines:          " << with_thousands(index->line_count) << " of 6,998 ("
+        << percent(index->line_count, most_document_lines) << ")\n";
+    out << "Links:          " << with_thousands(shape.markers.size()) << '\n';
+    out << "Menu picks:     " << static_cast<int>(index->pick_count) << " of 9\n";
+    for (int pick = 1; pick <= index->pick_count; ++pick) {
+        const size_t marker = index->pick_table[pick] - 1u;
+        const LinkNumber number = link_number_at(document, marker);
+        out << "  Alt-" << pick << "  ";
+        if (number.digit_count == 0 || number.value == 0 || number.value > index->line_count) {
+            out << "no usable line number (the reader says \"Invalid line number\")\n";
+            continue;
+        }
+        const std::string line = "line " + with_thousands(number.value);
+        out << line << std::string(line.size() < 12 ? 12 - line.size() : 1, ' ')
+            << visible_text(document, index->line_table[number.value] - 1u, 50) << '\n';
+    }
+    const ColourDefaults& colours = settings.colours;
+    out << "Colours:        bar " << two_hex_digits(colours.bar) << ", normal "
+        << two_hex_digits(colours.normal) << ", highlight " << two_hex_digits(colours.highlight);
+    if (const auto scheme = scheme_with_colours(colours)) {
+        out << " (scheme " << *scheme << ")";
+    }
+    out << '\n';
+    if (has_settings) {
+        const Bytes& address = *settings.address;
+        out << "Address line:   " << glyphs_of(address.data(), address.data() + address.size())
+            << '\n';
+        out << "Print defaults: Epson codes " << (settings.epson_codes ? "on" : "off")
+            << ", style characters to file " << (settings.style_characters ? "on" : "off") << '\n';
+    } else {
+        out << "Settings:       none found (no settings record)\n";
+    }
+    return 0;
+}
+
+} // namespace tessel

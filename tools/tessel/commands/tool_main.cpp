@@ -1,0 +1,62 @@
+#include "commands/tool_main.h"
+
+#include "commands/arguments.h"
+#include "commands/commands.h"
+
+#include <ostream>
+
+namespace tessel {
+
+namespace {
+
+constexpr const char* help_text =
+    "tessel " TESSEL_VERSION " - makes and examines Tessel books\n"
+    "\n"
+    "Usage:\n"
+    "  tessel bind SOURCE -o BOOK [--reader READER]\n"
+    "      Bind a source text (.tsl) into BOOK, a new copy of the reader.\n"
+    "  tessel bind --raw DOCUMENT -o BOOK [--reader READER] [--colours BAR,NORMAL,HIGHLIGHT]\n"
+    "      Bind DOCUMENT's bytes exactly as they are (CR line ends, control codes);\n"
+    "      --colours sets the colour defaults, two hex digits each, e.g. 70,9F,9E.\n"
+    "  tessel check SOURCE\n"
+    "      Report the errors and warnings of a source; write nothing.\n"
+    "  tessel extract BOOK [-o SOURCE] [--raw]\n"
+    "      Write a source that binds to the same book (to standard output without -o);\n"
+    "      --raw writes the document's exact bytes instead.\n"
+    "  tessel info BOOK\n"
+    "      Describe a book: title, printing, size, lines, menu picks, colours, address.\n"
+    "  tessel --help | --version\n"
+    "\n"
+    "READER defaults to the tessel-reader beside this program. BOOK is always a new\n"
+    "file; READER is never changed. Exit status: 0 done (warnings allowed), 1 errors,\n"
+    "nothing written, 2 wrong usage.\n";
+
+} // namespace
+
+int run_tool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    const ParsedArguments parsed = parse_arguments(arguments);
+    if (!parsed.request) {
+        err << "tessel: " << parsed.usage_error << " (try 'tessel --help')\n";
+        return 2;
+    }
+    const ToolRequest& request = *parsed.request;
+    switch (request.command) {
+    case Command::help:
+        out << help_text;
+        return 0;
+    case Command::version:
+        out << "tessel " TESSEL_VERSION "\n";
+        return 0;
+    case Command::bind:
+        return request.raw ? run_bind_raw(request, out, err) : run_bind(request, out, err);
+    case Command::check:
+        return run_check(request, out, err);
+    case Command::extract:
+        return run_extract(request, out, err);
+    case Command::info:
+        return run_info(request, out, err);
+    }
+    return 2;
+}
+
+} // namespace tessel

@@ -1,0 +1,27 @@
+#pragma once
+// From a source text to the document and settings of a book: the markup read, anchors
+// resolved to line numbers, the limits checked, and the warnings given.
+
+#include "book/book_settings.h"
+#include "book/file_access.h"
+#include "source/diagnostics.h"
+
+#include <vector>
+
+namespace tessel {
+
+struct CompiledBook {
+    Bytes document;              // the text area's bytes, header line included
+    std::vector<Origin> origins; // where each document byte comes from in the source
+    BookSettings settings;
+};
+
+// Compiles a source. The result holds a usable book only when `diagnostics` has no errors.
+CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics);
+
+// The warnings about a finished document: links without a label, more than nine links in
+// lines 1..99, emphasis left on at the end, lines wider than the screen.
+void warn_about_document(const Bytes& document, const std::vector<Origin>& origins,
+                         Diagnostics& diagnostics);
+
+} // namespace tessel

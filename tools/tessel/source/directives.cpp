@@ -1,0 +1,182 @@
+// The directive lines: "@title", "@print", "@colours", "@address", "@epson-codes",
+// "@style-characters" and "@comment".
+
+#include "book/number_text.h"
+#include "document/document_block.h"
+#include "source/source_parser.h"
+
+namespace tessel {
+
+namespace {
+
+std::vector<std::u32string> words_of(const std::u32string& text, size_t begin, size_t end,
+                                     std::vector<uint32_t>& columns) {
+    std::vector<std::u32string> words;
+    for (size_t i = begin; i < end;) {
+        if (is_blank(text[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < end && !is_blank(text[i])) {
+            ++i;
+        }
+        words.push_back(text.substr(start, i - start));
+        columns.push_back(static_cast<uint32_t>(start + 1));
+    }
+    return words;
+}
+
+int hex_digit(char32_t c) {
+    if (c >= U'0' && c <= U'9') {
+        return static_cast<int>(c - U'0');
+    }
+    if (c >= U'A' && c <= U'F') {
+        return static_cast<int>(c - U'A' + 10);
+    }
+    if (c >= U'a' && c <= U'f') {
+        return static_cast<int>(c - U'a' + 10);
+    }
+    return -1;
+}
+
+std::optional<uint8_t> attribute_of(const std::u32string& text) {
+    if (text.size() != 2 || hex_digit(text[0]) < 0 || hex_digit(text[1]) < 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint8_t>(hex_digit(text[0]) * 16 + hex_digit(text[1]));
+}
+
+std::optional<ColourDefaults> colours_of(const std::vector<std::u32string>& words) {
+    if (words.size() == 1) {
+        int number = 0;
+        for (const char32_t c : words[0]) {
+            if (c < U'0' || c > U'9' || words[0].size() > 2) {
+                return std::nullopt;
+            }
+            number = number * 10 + static_cast<int>(c - U'0');
+        }
+        if (number >= colour_scheme_count) {
+            return std::nullopt;
+        }
+        return colour_scheme(number);
+    }
+    if (words.size() != 6) {
+        return std::nullopt;
+    }
+    ColourDefaults colours;
+    bool seen[3] = {false, false, false};
+    for (size_t i = 0; i < 6; i += 2) {
+        const std::string key = utf8_of(words[i]);
+        const auto value = attribute_of(words[i + 1]);
+        const int which = key == "bar" ? 0 : key == "normal" ? 1 : key == "highlight" ? 2 : -1;
+        if (which < 0 || !value || seen[which]) {
+            return std::nullopt;
+        }
+        seen[which] = true;
+        (which == 0 ? colours.bar : which == 1 ? colours.normal : colours.highlight) = *value;
+    }
+    return colours;
+}
+
+} // namespace
+
+bool SourceParser::seen_before(const std::string& directive, Origin origin) {
+    const auto [place, added] = directive_lines_.try_emplace(directive, origin.line);
+    if (!added) {
+        diagnostics_.error(origin, "@" + directive + " is given twice (first at line " +
+                                       std::to_string(place->second) + ")");
+    }
+    return !added;
+}
+
+void SourceParser::directive_text(const SourceLine& line, size_t begin, size_t end, Target target) {
+    parse_run(line, begin, end, target, nullptr);
+}
+
+void SourceParser::parse_directive_line(const SourceLine& line) {
+    const std::u32string& text = line.text;
+    const Origin origin{line.number, 1};
+    size_t word_end = 1;
+    while (word_end < text.size() && !is_blank(text[word_end])) {
+        ++word_end;
+    }
+    const std::string word = utf8_of(text.substr(1, word_end - 1));
+    size_t begin = word_end;
+    while (begin < text.size() && is_blank(text[begin])) {
+        ++begin;
+    }
+    size_t end = text.size();
+    while (end > begin && is_blank(text[end - 1])) {
+        --end;
+    }
+    const Origin argument_origin{line.number, static_cast<uint32_t>(begin + 1)};
+    std::vector<uint32_t> columns;
+    const std::vector<std::u32string> words = words_of(text, begin, end, columns);
+
+    if (word == "comment") {
+        return;
+    }
+    if (word == "title") {
+        if (!seen_before(word, origin)) {
+            out_.has_title = true;
+            out_.title_origin = origin;
+            directive_text(line, begin, end, {&out_.title, &out_.title_origins, TextPlace::title});
+        }
+    } else if (word == "address") {
+        if (!seen_before(word, origin)) {
+            Bytes address;
+            std::vector<Origin> origins;
+            directive_text(line, begin, end, {&address, &origins, TextPlace::address});
+            if (address.size() > address_line_capacity) {
+                diagnostics_.error(
+                    origins[address_line_capacity],
+                    "the address line holds at most " + std::to_string(address_line_capacity) +
+                        " characters; this one has " + std::to_string(address.size()));
+            }
+            out_.address = std::move(address);
+        }
+    } else if (word == "print") {
+        if (!seen_before(word, origin)) {
+            const std::string value = words.size() == 1 ? utf8_of(words[0]) : std::string();
+            if (value == "none") {
+                out_.print = PrintPermission::none;
+            } else if (value == "printer") {
+                out_.print = PrintPermission::printer;
+            } else if (value == "file") {
+                out_.print = PrintPermission::file;
+            } else {
+                diagnostics_.error(argument_origin, "@print wants none, printer or file");
+            }
+        }
+    } else if (word == "colours" || word == "colors") {
+        if (!seen_before("colours", origin)) {
+            out_.colours = colours_of(words);
+            if (!out_.colours) {
+                diagnostics_.error(argument_origin,
+                                   "@colours wants a scheme number 0..18, or normal XX highlight "
+                                   "XX bar XX with two hex digits each (normal 9F highlight 9E "
+                                   "bar 70)");
+            }
+        }
+    } else if (word == "epson-codes" || word == "style-characters") {
+        if (!seen_before(word, origin)) {
+            const std::string value = words.size() == 1 ? utf8_of(words[0]) : std::string();
+            if (value != "on" && value != "off") {
+                diagnostics_.error(argument_origin, "@" + word + " wants on or off");
+            } else {
+                (word == "epson-codes" ? out_.epson_codes : out_.style_characters) = value == "on";
+            }
+        }
+    } else if (word.empty()) {
+        diagnostics_.error(origin, "a line that begins with '@' is a directive; write \\@ for a "
+                                   "text line that begins with '@'");
+    } else {
+        diagnostics_.error(origin, "unknown directive '@" + word +
+                                       "' (the directives are @title, @print, @colours, "
+                                       "@address, @epson-codes, @style-characters, @comment; "
+                                       "write \\@ for a text line that begins with '@')");
+    }
+}
+
+} // namespace tessel

@@ -1,0 +1,129 @@
+// The warnings about a finished document: things a book may hold that are most likely not
+// what its author meant.
+
+#include "book/document_shape.h"
+#include "book/number_text.h"
+#include "source/book_compiler.h"
+
+#include <string>
+
+namespace tessel {
+
+namespace {
+
+void warn_about_labels(const Bytes& document, const DocumentShape& shape,
+                       const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+    for (const size_t marker : shape.markers) {
+        size_t label = 0;
+        if (link_has_label(document, shape.text_start, marker, label)) {
+            continue;
+        }
+        std::string reach = "and it is no menu pick: nothing leads there";
+        for (size_t pick = 0; pick < shape.picks.size(); ++pick) {
+            if (shape.picks[pick] == marker) {
+                reach = "only Alt-" + std::to_string(pick + 1) + " (menu pick " +
+                        std::to_string(pick + 1) + ") leads there";
+            }
+        }
+        diagnostics.warning(origins[marker], "a link without a label digit in front: no digit "
+                                             "key follows it, " +
+                                                 reach);
+    }
+    size_t early = 0;
+    for (const size_t marker : shape.markers) {
+        if (shape.line_of(marker) > last_pick_line) {
+            break;
+        }
+        if (++early == most_menu_picks + 1) {
+            diagnostics.warning(origins[marker], "a tenth link in lines 1..99: only the first "
+                                                 "nine are menu picks (Alt-1 .. Alt-9)");
+        }
+    }
+}
+
+void warn_about_open_emphasis(const Bytes& document, const DocumentShape& shape,
+                              const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+    struct Family {
+        uint8_t on;
+        uint8_t off;
+        const char* name;
+        bool open;
+        size_t opened_at;
+    };
+    Family families[3] = {
+        {3, 4, "underline", false, 0}, {6, 5, "bold", false, 0}, {16, 17, "italic", false, 0}};
+    for (size_t j = shape.text_start; j < document.size(); ++j) {
+        for (Family& family : families) {
+            if (document[j] == family.on) {
+                family.open = true;
+                family.opened_at = j;
+            } else if (document[j] == family.off) {
+                family.open = false;
+            }
+        }
+    }
+    for (const Family& family : families) {
+        if (family.open) {
+            diagnostics.warning(origins[family.opened_at],
+                                std::string(family.name) +
+                                    " switched on here is still on at the end of the book");
+        }
+    }
+}
+
+// The screen columns of a line as the reader draws it: a TAB is 8 cells, style codes and a
+// link (marker and digits) none, every other byte one. Warns at the first byte drawn past
+// column 80.
+void warn_about_width(const Bytes& document, size_t begin, size_t end, bool title_row,
+                      const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+    size_t column = 1;
+    size_t first_cut = end;
+    for (size_t j = begin; j < end; ++j) {
+        const uint8_t c = document[j];
+        if (c == tab_byte) {
+            column += 8;
+        } else if (!title_row && is_style_code_byte(c)) {
+        } else if (!title_row && c == link_marker_byte) {
+            while (j + 1 < end && is_digit_byte(document[j + 1])) {
+                ++j;
+            }
+        } else {
+            if (column > screen_columns && first_cut == end) {
+                first_cut = j;
+            }
+            ++column;
+        }
+    }
+    if (first_cut != end) {
+        diagnostics.warning(origins[first_cut], std::string(title_row ? "the title" : "this line") +
+                                                    " is " + std::to_string(column - 1) +
+                                                    " columns wide on screen; the " +
+                                                    (title_row ? "title row" : "reader") +
+                                                    " shows 80 and cuts it here");
+    }
+}
+
+} // namespace
+
+void warn_about_document(const Bytes& document, const std::vector<Origin>& origins,
+                         Diagnostics& diagnostics) {
+    const DocumentShape shape = shape_of_document(document);
+    warn_about_labels(document, shape, origins, diagnostics);
+    warn_about_open_emphasis(document, shape, origins, diagnostics);
+    if (shape.text_start > 0) {
+        const size_t title_end = shape.text_start - 1;
+        const bool has_cr = title_end < document.size() && document[title_end] == 13;
+        warn_about_width(document, 1, has_cr ? title_end : document.size(), true, origins,
+                         diagnostics);
+    }
+    for (size_t line = 0; line < shape.line_count(); ++line) {
+        const size_t begin = shape.line_starts[line];
+        size_t end = line + 1 < shape.line_count() ? shape.line_starts[line + 1] : document.size();
+        if (end > begin && document[end - 1] == carriage_return_byte) {
+            --end;
+        }
+        warn_about_width(document, begin, end, false, origins, diagnostics);
+    }
+}
+
+} // namespace tessel

@@ -1,0 +1,56 @@
+#pragma once
+// A source text read into the parts of a book: header line, setting directives, and the body
+// text with its links and anchors still unresolved.
+
+#include "book/colour_schemes.h"
+#include "book/file_access.h"
+#include "source/diagnostics.h"
+#include "source/source_text.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessel {
+
+enum class PrintPermission { none, printer, file };
+
+// A link whose line number is known only once every line is counted.
+struct PendingLink {
+    size_t marker = 0;  // offset of its link marker in the body
+    std::string anchor; // the anchor it leads to, or empty
+    uint32_t line = 0;  // the line number it leads to when written as #N
+    Origin target;      // where the target is written
+};
+
+struct AnchorPlace {
+    size_t offset = 0; // offset in the body of the first byte after the anchor
+    Origin origin;
+};
+
+struct ParsedSource {
+    bool has_title = false;
+    Origin title_origin;
+    Bytes title;
+    std::vector<Origin> title_origins;
+    std::optional<PrintPermission> print;
+    std::optional<ColourDefaults> colours;
+    std::optional<Bytes> address;
+    std::optional<bool> epson_codes;
+    std::optional<bool> style_characters;
+
+    Bytes body;
+    std::vector<Origin> body_origins;             // one per body byte
+    bool body_starts_with_text_character = false; // the first body byte was written as a character
+    std::vector<PendingLink> links;
+    std::map<std::string, AnchorPlace> anchors;
+};
+
+// Reads the lines of a source; every fault is reported to `diagnostics`.
+ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics);
+
+// True for a name an anchor may have: a letter, then letters, digits, '-', '_' and '.'.
+bool is_anchor_name(const std::u32string& name);
+
+} // namespace tessel

@@ -1,0 +1,175 @@
+#include "source/source_parser.h"
+
+#include "book/number_text.h"
+#include "common/cp437.h"
+
+#include <cstdio>
+
+namespace tessel {
+
+namespace {
+
+constexpr StyleFamily style_families[] = {
+    {U'u', 3, 4, "underline"},
+    {U'b', 6, 5, "bold"},
+    {U'i', 16, 17, "italic"},
+};
+
+// Why a byte cannot stand for its glyph in a place, with what to write instead; or nullptr.
+const char* meaning_in(TextPlace place, int byte) {
+    if (place == TextPlace::address) {
+        return nullptr;
+    }
+    if (place == TextPlace::title) {
+        switch (byte) {
+        case 9:
+            return "a TAB, which the title row shows as 8 blanks; write {tab} for that";
+        case 13:
+            return "the line end, which would end the title";
+        default:
+            return nullptr;
+        }
+    }
+    switch (byte) {
+    case 3:
+        return "the underline-on code, which the reader never shows; write {u+} for that";
+    case 4:
+        return "the underline-off code, which the reader never shows; write {u-} for that";
+    case 5:
+        return "the bold-off code, which the reader never shows; write {b-} for that";
+    case 6:
+        return "the bold-on code, which the reader never shows; write {b+} for that";
+    case 16:
+        return "the italic-on code, which the reader never shows; write {i+} for that";
+    case 17:
+        return "the italic-off code, which the reader never shows; write {i-} for that";
+    case 9:
+        return "a TAB, which the reader shows as 8 blanks; write {tab} for that";
+    case 13:
+        return "the line end, which the reader never shows";
+    case 15:
+        return "the link marker, which the reader never shows; write {link ...} for a link";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+const StyleFamily* style_family_of(char32_t letter) {
+    for (const StyleFamily& family : style_families) {
+        if (family.letter == letter) {
+            return &family;
+        }
+    }
+    return nullptr;
+}
+
+std::string utf8_of(const std::u32string& text) {
+    std::string out;
+    for (const char32_t c : text) {
+        append_utf8(out, c);
+    }
+    return out;
+}
+
+std::string quoted(const std::u32string& text) {
+    return "'" + utf8_of(text) + "'";
+}
+
+std::string code_point_name(char32_t c) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+    return buffer;
+}
+
+bool is_anchor_name(const std::u32string& name) {
+    if (name.empty()) {
+        return false;
+    }
+    const auto is_letter = [](char32_t c) {
+        return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    };
+    if (!is_letter(name[0])) {
+        return false;
+    }
+    for (const char32_t c : name) {
+        if (!is_letter(c) && !(c >= U'0' && c <= U'9') && c != U'-' && c != U'_' && c != U'.') {
+            return false;
+        }
+    }
+    return true;
+}
+
+ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics) {
+    ParsedSource result;
+    SourceParser parser(result, diagnostics);
+    for (const SourceLine& line : lines) {
+        parser.parse_line(line);
+    }
+    return result;
+}
+
+void SourceParser::parse_line(const SourceLine& line) {
+    if (!line.text.empty() && line.text[0] == U'@') {
+        parse_directive_line(line);
+    } else {
+        parse_text_line(line);
+    }
+}
+
+void SourceParser::parse_text_line(const SourceLine& line) {
+    join_line_ = false;
+    const size_t end = line.text.size();
+    parse_run(line, 0, end, body_target(), nullptr);
+    if (!join_line_) {
+        emit(13, {line.number, static_cast<uint32_t>(end + 1)}, body_target(), false);
+    }
+}
+
+void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
+    if (c < 32 || c == 127) {
+        diagnostics_.error(origin, "control character " + code_point_name(c) +
+                                       " in the text; write {byte " + std::to_string(c) +
+                                       "} for a raw byte");
+        return;
+    }
+    const int byte = byte_of_glyph(c);
+    if (byte < 0) {
+        std::string shown;
+        if (c >= 0xA0) {
+            shown = "'";
+            append_utf8(shown, c);
+            shown += "' (" + code_point_name(c) + ")";
+        } else {
+            shown = code_point_name(c);
+        }
+        diagnostics_.error(origin, shown + " has no code page 437 form");
+        return;
+    }
+    if (const char* meaning = meaning_in(target.place, byte)) {
+        std::string shown;
+        append_utf8(shown, c);
+        diagnostics_.error(origin, "'" + shown + "' is byte " + std::to_string(byte) + ", " +
+                                       meaning + " (or {byte " + std::to_string(byte) + "})");
+        return;
+    }
+    emit(static_cast<uint8_t>(byte), origin, target, true);
+}
+
+void SourceParser::emit(uint8_t byte, Origin origin, Target target, bool as_character) {
+    if (target.place == TextPlace::body) {
+        if (after_link_ && as_character && byte >= '0' && byte <= '9') {
+            diagnostics_.error(origin, "a digit right after a link would become part of its "
+                                       "line number; put a blank or another character between");
+        }
+        after_link_ = false;
+        if (out_.body.empty()) {
+            out_.body_starts_with_text_character = as_character;
+        }
+    }
+    target.bytes->push_back(byte);
+    target.origins->push_back(origin);
+}
+
+} // namespace tessel

@@ -1,0 +1,119 @@
+#include "source/source_text.h"
+
+#include "book/number_text.h"
+
+namespace tessel {
+
+namespace {
+
+// Decodes one UTF-8 sequence at `at`; returns its length, or 0 when it is malformed.
+size_t decode_one(const Bytes& bytes, size_t at, char32_t& code_point) {
+    const uint8_t lead = bytes[at];
+    if (lead < 0x80) {
+        code_point = lead;
+        return 1;
+    }
+    size_t length = 0;
+    char32_t value = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        value = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        value = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        value = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size()) {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        const uint8_t next = bytes[at + i];
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        value = (value << 6) | (next & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return 0;
+    }
+    code_point = value;
+    return length;
+}
+
+} // namespace
+
+std::vector<SourceLine> decode_source(const Bytes& source, Diagnostics& diagnostics) {
+    std::vector<SourceLine> lines;
+    SourceLine line;
+    size_t at = 0;
+    if (source.size() >= 3 && source[0] == 0xEF && source[1] == 0xBB && source[2] == 0xBF) {
+        at = 3;
+    }
+    bool line_open = false;
+    while (at < source.size()) {
+        const uint8_t byte = source[at];
+        if (byte == '\n') {
+            lines.push_back(std::move(line));
+            line = SourceLine{static_cast<uint32_t>(lines.size() + 1), {}};
+            line_open = false;
+            ++at;
+            continue;
+        }
+        line_open = true;
+        const Origin here{line.number, static_cast<uint32_t>(line.text.size() + 1)};
+        if (byte == '\r') {
+            if (at + 1 < source.size() && source[at + 1] == '\n') {
+                ++at;
+                continue;
+            }
+            diagnostics.error(here, "a CR that ends no line: lines end with LF or CR LF");
+            ++at;
+            continue;
+        }
+        char32_t code_point = 0;
+        const size_t length = decode_one(source, at, code_point);
+        if (length == 0) {
+            diagnostics.error(here, "byte " + two_hex_digits(byte) +
+                                        "h is not UTF-8: a source text is written in UTF-8");
+            ++at;
+            while (at < source.size() && (source[at] & 0xC0) == 0x80) {
+                ++at;
+            }
+            continue;
+        }
+        line.text.push_back(code_point);
+        at += length;
+    }
+    if (line_open) {
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+} // namespace tessel

@@ -1,0 +1,301 @@
+#include "source/source_writer.h"
+
+#include "book/colour_schemes.h"
+#include "book/document_limits.h"
+#include "book/document_shape.h"
+#include "book/number_text.h"
+#include "common/cp437.h"
+#include "source/source_text.h"
+
+#include <set>
+#include <vector>
+
+namespace tessel {
+
+namespace {
+
+enum class Place { body, title, address };
+
+// One piece of a source line; a lone backslash is doubled only where a markup character
+// follows it.
+struct Piece {
+    std::string text;
+    bool backslash = false;
+    bool raw_bytes = false; // a {byte ...} form that more bytes may join
+    std::vector<int> bytes;
+};
+
+class LineWriter {
+  public:
+    void text(std::string piece) {
+        Piece added;
+        added.text = std::move(piece);
+        pieces_.push_back(std::move(added));
+    }
+    void raw(uint8_t byte) {
+        if (pieces_.empty() || !pieces_.back().raw_bytes) {
+            pieces_.emplace_back();
+            pieces_.back().raw_bytes = true;
+        }
+        pieces_.back().bytes.push_back(byte);
+    }
+    void backslash() {
+        text("\\");
+        pieces_.back().backslash = true;
+    }
+    // The finished text. `protect_ends`: a blank at the end (which editors drop), and at the
+    // start of a directive's text (which the directive skips), becomes {byte 32}.
+    // `in_group`: the text ends where its group's '}' follows.
+    std::string finish(bool protect_start, bool protect_end, bool in_group = false) {
+        if (protect_end && !pieces_.empty() && pieces_.back().text == " ") {
+            pieces_.back() = {};
+            pieces_.back().raw_bytes = true;
+            pieces_.back().bytes.push_back(32);
+        }
+        if (protect_start && !pieces_.empty() && pieces_.front().text == " ") {
+            pieces_.front() = {};
+            pieces_.front().raw_bytes = true;
+            pieces_.front().bytes.push_back(32);
+        }
+        std::vector<std::string> texts;
+        for (const Piece& piece : pieces_) {
+            if (!piece.raw_bytes) {
+                texts.push_back(piece.text);
+                continue;
+            }
+            std::string form = "{byte";
+            for (const int byte : piece.bytes) {
+                form += " " + std::to_string(byte);
+            }
+            texts.push_back(form + "}");
+        }
+        std::string line;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const bool markup_follows =
+                i + 1 < texts.size()
+                    ? !texts[i + 1].empty() &&
+                          std::string("{}\\@").find(texts[i + 1][0]) != std::string::npos
+                    : in_group;
+            if (pieces_[i].backslash && markup_follows) {
+                line += "\\\\";
+            } else {
+                line += texts[i];
+            }
+        }
+        pieces_.clear();
+        return line;
+    }
+
+  private:
+    std::vector<Piece> pieces_;
+};
+
+// Bytes that stand for their glyph in a source and come back as the same byte.
+bool has_glyph_form(uint8_t byte) {
+    if (byte == 0 || byte == 255) {
+        return false;
+    }
+    return byte_of_glyph(glyph_of(byte)) == byte;
+}
+
+char style_letter(uint8_t code) {
+    switch (code) {
+    case 3:
+    case 4:
+        return 'u';
+    case 6:
+    case 5:
+        return 'b';
+    default:
+        return 'i';
+    }
+}
+uint8_t off_code_of(uint8_t on) {
+    return on == 3 ? 4 : on == 6 ? 5 : 17;
+}
+bool is_on_code(uint8_t c) {
+    return c == 3 || c == 6 || c == 16;
+}
+
+class SourceWriter {
+  public:
+    SourceWriter(const Bytes& document, const DocumentShape& shape) : document_(document) {
+        for (const size_t marker : shape.markers) {
+            const LinkNumber number = link_number_at(document, marker);
+            const std::string digits(document.begin() + static_cast<long>(marker) + 1,
+                                     document.begin() +
+                                         static_cast<long>(marker + 1 + number.digit_count));
+            if (number.digit_count > 0 && number.value >= 1 && number.value <= shape.line_count() &&
+                digits == std::to_string(number.value)) {
+                links_.insert(marker);
+                targets_.insert(number.value);
+            }
+        }
+    }
+
+    const std::set<uint32_t>& targets() const { return targets_; }
+
+    // The bytes [begin, end) of one line of the given place.
+    void write(LineWriter& line, size_t begin, size_t end, Place place, bool line_start) {
+        for (size_t i = begin; i < end;) {
+            const uint8_t c = document_[i];
+            if (place == Place::body && is_style_code_byte(c)) {
+                i = write_style(line, i, end);
+            } else if (place == Place::body && c == link_marker_byte && links_.contains(i)) {
+                i = write_link(line, i, "");
+            } else if (place == Place::body && c >= '1' && c <= '9' && i + 1 < end &&
+                       links_.contains(i + 1)) {
+                i = write_link(line, i + 1, std::string(1, static_cast<char>(c)) + " ");
+            } else {
+                write_byte(line, c, place, line_start && i == begin, i == 0);
+                ++i;
+            }
+        }
+    }
+
+  private:
+    size_t write_link(LineWriter& line, size_t marker, const std::string& label) {
+        const LinkNumber number = link_number_at(document_, marker);
+        line.text("{link " + label + "line-" + std::to_string(number.value) + "}");
+        return marker + 1 + number.digit_count;
+    }
+
+    size_t write_style(LineWriter& line, size_t at, size_t end) {
+        const uint8_t c = document_[at];
+        const std::string letter(1, style_letter(c));
+        if (is_on_code(c)) {
+            size_t next = at + 1;
+            while (next < end && !is_style_code_byte(document_[next])) {
+                ++next;
+            }
+            if (next < end && next > at + 1 && document_[next] == off_code_of(c)) {
+                LineWriter inner;
+                write(inner, at + 1, next, Place::body, false);
+                line.text("{" + letter + " " + inner.finish(false, false, true) + "}");
+                return next + 1;
+            }
+            line.text("{" + letter + "+}");
+        } else {
+            line.text("{" + letter + "-}");
+        }
+        return at + 1;
+    }
+
+    void write_byte(LineWriter& line, uint8_t c, Place place, bool first_of_line,
+                    bool first_of_document) {
+        if (c == tab_byte) {
+            line.text("{tab}");
+        } else if (place == Place::body && (c == carriage_return_byte || c == link_marker_byte)) {
+            line.raw(c);
+        } else if (c == '{' || c == '}') {
+            line.text(std::string("\\") + static_cast<char>(c));
+        } else if (c == '\\') {
+            line.backslash();
+        } else if (c == '@' && first_of_line) {
+            line.text("\\@");
+        } else if (first_of_document && place == Place::body &&
+                   (c == '#' || c == 'f' || c == 'p')) {
+            line.raw(c);
+        } else if (has_glyph_form(c)) {
+            std::string glyph;
+            append_utf8(glyph, glyph_of(c));
+            line.text(glyph);
+        } else {
+            line.raw(c);
+        }
+    }
+
+  private:
+    const Bytes& document_;
+    std::set<size_t> links_;
+    std::set<uint32_t> targets_;
+};
+
+std::string on_off(bool value) {
+    return value ? "on" : "off";
+}
+
+const char* permission_word(PrintPermission permission) {
+    switch (permission) {
+    case PrintPermission::printer:
+        return "printer";
+    case PrintPermission::file:
+        return "file";
+    case PrintPermission::none:
+        break;
+    }
+    return "none";
+}
+
+} // namespace
+
+std::string write_source(const Bytes& document, const BookSettings& settings,
+                         bool has_settings_record) {
+    const DocumentShape shape = shape_of_document(document);
+    SourceWriter writer(document, shape);
+    std::string source;
+    LineWriter line;
+
+    // A header line with its CR becomes @title; one without a CR stays in the text as bytes.
+    const bool header = has_header_line(document) && shape.text_start <= document.size() &&
+                        document[shape.text_start - 1] == carriage_return_byte;
+    size_t body_start = 0;
+    PrintPermission permission = settings.permission;
+    if (header) {
+        writer.write(line, 1, shape.text_start - 1, Place::title, false);
+        const std::string title = line.finish(true, true);
+        source += (title.empty() ? "@title" : "@title " + title) + "\n";
+        permission = document[0] == 'p'   ? PrintPermission::printer
+                     : document[0] == 'f' ? PrintPermission::file
+                                          : PrintPermission::none;
+        body_start = shape.text_start;
+    }
+    if (header || has_settings_record) {
+        source += std::string("@print ") + permission_word(permission) + "\n";
+    }
+    if (const auto scheme = scheme_with_colours(settings.colours)) {
+        source += "@colours " + std::to_string(*scheme) + "\n";
+    } else {
+        source += "@colours normal " + two_hex_digits(settings.colours.normal) + " highlight " +
+                  two_hex_digits(settings.colours.highlight) + " bar " +
+                  two_hex_digits(settings.colours.bar) + "\n";
+    }
+    if (has_settings_record) {
+        if (settings.address) {
+            const Bytes& address = *settings.address;
+            std::vector<uint8_t> copy(address.begin(), address.end());
+            // The address is written from its own bytes, as a directive's text.
+            const DocumentShape none;
+            SourceWriter address_writer(copy, none);
+            address_writer.write(line, 0, copy.size(), Place::address, false);
+            const std::string text = line.finish(true, true);
+            source += (text.empty() ? "@address" : "@address " + text) + "\n";
+        }
+        source += "@epson-codes " + on_off(settings.epson_codes) + "\n";
+        source += "@style-characters " + on_off(settings.style_characters) + "\n";
+    }
+
+    // The text, one source line for every document line; a link's target line carries an
+    // anchor, and a last line without a CR ends with {join}.
+    size_t line_number = 1;
+    for (size_t begin = body_start; begin < document.size(); ++line_number) {
+        size_t end = begin;
+        while (end < document.size() && document[end] != carriage_return_byte) {
+            ++end;
+        }
+        std::string prefix;
+        if (writer.targets().contains(static_cast<uint32_t>(line_number))) {
+            prefix = "{anchor line-" + std::to_string(line_number) + "}";
+        }
+        writer.write(line, begin, end, Place::body, prefix.empty());
+        const bool last_without_line_end = end >= document.size();
+        if (last_without_line_end) {
+            line.text("{join}");
+        }
+        source += prefix + line.finish(false, !last_without_line_end) + "\n";
+        begin = end + 1;
+    }
+    return source;
+}
+
+} // namespace tessel
