@@ -4,6 +4,7 @@
 #include "prompts/message_line.h"
 #include "screen/screen_layer.h"
 #include "search/match_highlight.h"
+#include "search/prefix_function.h"
 #include "search/text_scan.h"
 #include "viewer/command_bar.h"
 #include "viewer/page_view.h"
@@ -13,7 +14,7 @@ namespace tessel {
 namespace {
 
 constexpr int find_field_column = 7;
-constexpr int find_text_length = 28;
+constexpr int find_text_length = most_pattern_characters;
 // The window starts this many lines above the match line (and at line 1 near the top).
 constexpr uint16_t lines_above_match = 10;
 
@@ -35,10 +36,17 @@ uint16_t line_of_position(const ViewerState& v, uint32_t position) {
 
 // Scans forward from the scan position for the search pattern. On a match the searching flag
 // is cleared, the scan position is the match end and `match_start` the first matched
-// character. The work fields are kept in locals during the loop and stored when it ends.
+// character. A character that breaks a partial match is compared again against the longest
+// shorter partial match it may continue (the prefix function), so every occurrence is found
+// in one forward pass. The work fields are kept in locals during the loop and stored when it
+// ends.
 void scan_for_pattern(ViewerState& v, uint32_t& match_start) {
     const ShortString& pattern = v.search_pattern;
     const uint8_t n = v.pattern_length;
+    const PrefixFunction table = prefix_function_of(pattern, n);
+    // The positions of the last characters compared: the partial match is the last k - 1.
+    uint16_t compared[most_pattern_characters] = {};
+    uint32_t compared_count = 0;
     const uint32_t text_end = v.text_end;
     uint32_t position = v.scan_position;
     uint16_t k = v.match_index;
@@ -50,17 +58,20 @@ void scan_for_pattern(ViewerState& v, uint32_t& match_start) {
         }
         position = p;
         const uint8_t c = folded(v.character(p));
+        if (c != pattern[k - 1] && is_style_code(c)) {
+            continue; // style codes neither match nor break a partial match
+        }
+        compared[compared_count % most_pattern_characters] = static_cast<uint16_t>(p);
+        ++compared_count;
+        while (k > 1 && c != pattern[k - 1]) {
+            k = static_cast<uint16_t>(table.fallback[k - 1] + 1);
+        }
         if (c == pattern[k - 1]) {
-            if (k == 1) {
-                match_start = p;
-            }
             k += 1;
             if (k > n) {
                 searching = false;
+                match_start = compared[(compared_count - n) % most_pattern_characters];
             }
-        } else if (!is_style_code(c)) {
-            // The character that broke a partial match is not tried again as a new start.
-            k = 1;
         }
     }
     v.scan_position = static_cast<uint16_t>(position);

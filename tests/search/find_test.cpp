@@ -75,7 +75,12 @@ struct FindCase {
 const std::string L = "\x0f", on = "\x03", off = "\x04";
 
 const FindCase find_cases[] = {
-    {"a broken partial match is not tried again", "aab\r", "ab", {}},
+    {"a match inside a broken partial match", "aab\r", "ab", {2, 2, "ab"}},
+    {"a longer partial match broken", "aaab\r", "aab", {2, 2, "aab"}},
+    {"broken by a blank after a repeated start", "x x 9after\r", "x 9after", {2, 3, "x 9after"}},
+    {"the same through a link", "x x 9" + L + "40after\r", "x 9after", {2, 3, "x 9after"}},
+    {"a style code inside the fallen-back match", "aa" + on + "ab\r", "aab", {2, 2, "aab"}},
+    {"a fallback that still fails", "abac\r", "abab", {}},
     {"found inside a word", "xaby\r", "ab", {2, 2, "ab"}},
     {"letters folded, drawn as in the text", "the dOs word\r", "DOS", {2, 5, "dOs"}},
     {"only a..z folded", "a{b\r", "a[b", {}},
@@ -206,6 +211,31 @@ TEST(Repeat, StepsThroughTheOccurrencesAndStopsAfterTheLast) {
             << keys;
         EXPECT_EQ(highlight(session), step.expected) << keys;
         EXPECT_EQ(session.now, step.now) << keys;
+    }
+}
+
+TEST(Repeat, ResumesAfterThePreviousMatchWithoutOverlap) {
+    struct Case {
+        std::string document;
+        const char* find_text;
+        std::vector<Highlight> matches; // Find, then each Repeat until NOT FOUND
+    };
+    const Case cases[] = {
+        {"aaaa\r", "aa", {{2, 1, "aa"}, {2, 3, "aa"}}},
+        {"abababab\r", "abab", {{2, 1, "abab"}, {2, 5, "abab"}}},
+        {"aabaab\r", "ab", {{2, 2, "ab"}, {2, 5, "ab"}}},
+    };
+    for (const Case& c : cases) {
+        std::string keys = "f" + std::string(c.find_text) + "<enter>";
+        for (size_t step = 0; step <= c.matches.size(); ++step, keys += "r") {
+            FakePlatform session;
+            session.type(pc_keys(keys));
+            run_session(session, *make_block(c.document));
+            const bool found = step < c.matches.size();
+            // After the last match the view keeps it, and NOT FOUND takes its two seconds.
+            EXPECT_EQ(highlight(session), c.matches[found ? step : step - 1]) << keys;
+            EXPECT_EQ(session.now, found ? 0u : 2000u) << keys;
+        }
     }
 }
 
