@@ -1,5 +1,7 @@
 #include "book/book_output.h"
 
+#include "book/marker_check.h"
+
 #include <ostream>
 
 namespace tessel {
@@ -29,7 +31,7 @@ bool output_path_allowed(const std::string& output, const std::string& reader,
 std::optional<ReaderImage> load_reader(const std::string& path, bool need_settings,
                                        std::ostream& err) {
     std::string reason;
-    auto contents = read_whole_file(path, reason);
+    auto contents = read_whole_file(path, reason, book_read_limit);
     if (!contents) {
         err << "tessel: " << path << ": cannot read the reader: " << reason << '\n';
         return std::nullopt;
@@ -43,6 +45,10 @@ std::optional<ReaderImage> load_reader(const std::string& path, bool need_settin
 
 bool write_book(const ReaderImage& book, const std::string& path, std::ostream& err) {
     std::string reason;
+    if (const auto fault = marker_fault_of_book(book)) {
+        err << "tessel: " << path << ": " << *fault << '\n';
+        return false;
+    }
     if (!write_file_replacing(path, book.bytes, executable_permissions(book.permissions), reason)) {
         err << "tessel: " << path << ": cannot write the book: " << reason << '\n';
         return false;

@@ -1,7 +1,10 @@
 #include "book/file_access.h"
 
+#include "book/number_text.h"
+
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,50 +33,117 @@ bool write_all(int descriptor, const Bytes& bytes) {
     return true;
 }
 
-} // namespace
+// What kind of file a mode names, for the messages: "a named pipe".
+const char* kind_of_file(mode_t mode) {
+    if (S_ISCHR(mode)) {
+        return "a character device";
+    }
+    if (S_ISBLK(mode)) {
+        return "a block device";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISLNK(mode)) {
+        return "a symbolic link";
+    }
+    return "not a regular file";
+}
 
-std::optional<FileContents> read_whole_file(const std::string& path, std::string& error) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        error = system_reason();
-        return std::nullopt;
-    }
-    FileContents contents;
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        error = system_reason();
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    if (S_ISDIR(status.st_mode)) {
-        error = "is a folder";
-        ::close(descriptor);
-        return std::nullopt;
-    }
-    contents.permissions = status.st_mode & 07777;
+std::string too_large(const std::string& size, const ReadLimit& limit) {
+    return "it has " + size + " bytes, more than the " + with_thousands(limit.most_bytes) +
+           " that " + limit.what + " may have (" + limit.why + ")";
+}
+
+// Reads at most `limit.most_bytes` + 1 bytes, so that a larger file is told from one at the
+// limit without reading it all.
+bool read_within(int descriptor, Bytes& bytes, const ReadLimit& limit, std::string& error) {
     uint8_t buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        const size_t room = limit.most_bytes + 1 - bytes.size();
+        const ssize_t got = ::read(descriptor, buffer, room < sizeof buffer ? room : sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
             error = system_reason();
-            ::close(descriptor);
-            return std::nullopt;
+            return false;
         }
         if (got == 0) {
-            break;
+            return true;
         }
-        contents.bytes.insert(contents.bytes.end(), buffer, buffer + got);
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (bytes.size() > limit.most_bytes) {
+            error = too_large("more than " + with_thousands(limit.most_bytes), limit);
+            return false;
+        }
     }
-    ::close(descriptor);
-    return contents;
 }
 
-bool write_file_replacing(const std::string& path, const Bytes& bytes, unsigned permissions,
-                          std::string& error) {
-    std::string temporary = path + ".tessel-XXXXXX";
+// Why an existing output may not be replaced, or nothing when it may (or does not exist).
+std::optional<std::string> output_refusal(const std::string& path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        return system_reason();
+    }
+    if (S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return std::string("it is a symbolic link; name the file itself (only a regular file "
+                           "is replaced, and never through a link)");
+    }
+    return std::string("it is ") + kind_of_file(status.st_mode) +
+           ", not a regular file; only a regular file is replaced";
+}
+
+// The signals on which a write removes its temporary file and then ends the program.
+sigset_t ending_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        sigaddset(&set, signal_number);
+    }
+    return set;
+}
+
+// True when one of the ending signals is waiting and will end the program when let through
+// (one that is ignored is not).
+bool ending_signal_waiting() {
+    sigset_t waiting;
+    sigemptyset(&waiting);
+    ::sigpending(&waiting);
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGINT}) {
+        struct sigaction action {};
+        if (sigismember(&waiting, signal_number) == 1 &&
+            ::sigaction(signal_number, nullptr, &action) == 0 && action.sa_handler != SIG_IGN) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Writes the temporary file and renames it over `path`, with the ending signals held back by
+// the caller. False with `error` when anything failed or an ending signal came meanwhile; the
+// temporary file is gone then.
+bool write_and_rename(const std::string& path, const Bytes& bytes, unsigned permissions,
+                      std::string& error) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    const long name_max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    std::string temporary =
+        temporary_name_for(path, name_max > 0 ? static_cast<size_t>(name_max) : NAME_MAX);
     std::vector<char> name(temporary.begin(), temporary.end());
     name.push_back('\0');
     const int descriptor = ::mkstemp(name.data());
@@ -92,12 +162,89 @@ bool write_file_replacing(const std::string& path, const Bytes& bytes, unsigned 
         ::unlink(temporary.c_str());
         return false;
     }
+    if (ending_signal_waiting()) {
+        error = "interrupted by a signal";
+        ::unlink(temporary.c_str());
+        return false;
+    }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         error = system_reason();
         ::unlink(temporary.c_str());
         return false;
     }
     return true;
+}
+
+} // namespace
+
+std::optional<FileContents> read_whole_file(const std::string& path, std::string& error,
+                                            const ReadLimit& limit) {
+    // Without waiting for a writer where only a regular file will do: a named pipe is
+    // refused below instead of holding the tool up.
+    const int descriptor =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (limit.regular_only ? O_NONBLOCK : 0));
+    if (descriptor < 0) {
+        error = system_reason();
+        return std::nullopt;
+    }
+    FileContents contents;
+    struct stat status {};
+    bool fine = true;
+    if (::fstat(descriptor, &status) != 0) {
+        error = system_reason();
+        fine = false;
+    } else if (S_ISDIR(status.st_mode)) {
+        error = "is a folder";
+        fine = false;
+    } else if (limit.regular_only && !S_ISREG(status.st_mode)) {
+        error = std::string("it is ") + kind_of_file(status.st_mode) + ", not a regular file; " +
+                limit.what + " is a regular file";
+        fine = false;
+    } else if (S_ISREG(status.st_mode) &&
+               static_cast<uint64_t>(status.st_size) > limit.most_bytes) {
+        error = too_large(with_thousands(static_cast<uint64_t>(status.st_size)), limit);
+        fine = false;
+    }
+    if (fine) {
+        contents.permissions = status.st_mode & 07777;
+        if (S_ISREG(status.st_mode)) {
+            contents.bytes.reserve(static_cast<size_t>(status.st_size));
+        }
+        fine = read_within(descriptor, contents.bytes, limit, error);
+    }
+    ::close(descriptor);
+    if (!fine) {
+        return std::nullopt;
+    }
+    return contents;
+}
+
+bool write_file_replacing(const std::string& path, const Bytes& bytes, unsigned permissions,
+                          std::string& error) {
+    if (const auto refusal = output_refusal(path)) {
+        error = *refusal;
+        return false;
+    }
+    // The ending signals wait until the temporary file is renamed or removed; one that came
+    // meanwhile then ends the program as it would have.
+    const sigset_t ending = ending_signals();
+    sigset_t before;
+    ::sigprocmask(SIG_BLOCK, &ending, &before);
+    const bool done = write_and_rename(path, bytes, permissions, error);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return done;
+}
+
+std::string temporary_name_for(const std::string& path, size_t name_max) {
+    static constexpr char suffix[] = ".tessel-XXXXXX";
+    constexpr size_t suffix_length = sizeof suffix - 1;
+    const size_t slash = path.rfind('/');
+    const size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+    std::string name = path.substr(name_start);
+    if (name_max > suffix_length && name.size() + suffix_length > name_max) {
+        name.resize(name_max - suffix_length);
+    }
+    return path.substr(0, name_start) + name + suffix;
 }
 
 bool is_same_file(const std::string& first, const std::string& second) {

@@ -1,8 +1,11 @@
 #pragma once
 // Whole-file reading and writing for the authoring tool. A file is always written as a new
-// file beside its final name and then renamed over it, so that a failed or refused write
-// never leaves half a book behind and never changes the file that was read.
+// file beside its final name and then renamed over it, so that a failed, refused or
+// interrupted write never leaves half a book behind and never changes the file that was read.
+// Every file is read within a limit that follows from what it is, so that no input, however
+// large or endless, can make the tool hold more than a few times the largest book.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,14 +20,42 @@ struct FileContents {
     unsigned permissions = 0644; // the permission bits of the file that was read
 };
 
-// Reads a whole file. On failure returns nothing and sets `error` to the system's reason.
-std::optional<FileContents> read_whole_file(const std::string& path, std::string& error);
+// How much of a file is read, and what it must be.
+struct ReadLimit {
+    size_t most_bytes; // a larger file is refused
+    bool regular_only; // refuse devices, named pipes and sockets
+    const char* what;  // what the file is, for the message: "a book source"
+    const char* why;   // why the limit is what it is, for the message
+};
+
+// A book source: a source that makes at most 49,999 bytes of text is far smaller than this.
+inline constexpr ReadLimit source_read_limit{
+    1024 * 1024, false, "a book source",
+    "a source that makes a book of at most 49,999 bytes is far smaller"};
+// The document of `bind --raw`: exactly what a book's text area holds.
+inline constexpr ReadLimit document_read_limit{49999, false, "a document",
+                                               "a book holds at most 49,999 bytes"};
+// A reader or a book: a regular file the size of the reader program.
+inline constexpr ReadLimit book_read_limit{16 * 1024 * 1024, true, "a reader or a book",
+                                           "the reader program is a few megabytes"};
+
+// Reads a whole file, at most `limit.most_bytes` of it. On failure (also: larger than the
+// limit, or not a regular file where one is needed) returns nothing and sets `error` to the
+// reason, naming the limit.
+std::optional<FileContents> read_whole_file(const std::string& path, std::string& error,
+                                            const ReadLimit& limit = source_read_limit);
 
 // Writes `bytes` as the new contents of `path` with the given permission bits: a temporary
-// file in the same folder, then a rename. On failure nothing is left behind, `path` is as it
-// was, and `error` says why.
+// file in the same folder, then a rename. An existing `path` must be a regular file: a
+// device, a named pipe, a socket, a folder or a symbolic link is refused and left as it is.
+// SIGTERM, SIGHUP and SIGINT during the write remove the temporary file before they end the
+// program. On failure nothing is left behind, `path` is as it was, and `error` says why.
 bool write_file_replacing(const std::string& path, const Bytes& bytes, unsigned permissions,
                           std::string& error);
+
+// The temporary file's name for `path`: beside it, and short enough for the folder whenever
+// `path`'s own name is (`name_max` characters at most), ending in "XXXXXX" for mkstemp.
+std::string temporary_name_for(const std::string& path, size_t name_max);
 
 // True when both paths name the same existing file (the same inode, through any link).
 bool is_same_file(const std::string& first, const std::string& second);

@@ -15,7 +15,7 @@ namespace {
 // Reads and compiles the source and reports its diagnostics; nothing when it has errors.
 std::optional<CompiledBook> compiled(const std::string& path, std::ostream& err) {
     std::string reason;
-    const auto source = read_whole_file(path, reason);
+    const auto source = read_whole_file(path, reason, source_read_limit);
     if (!source) {
         err << "tessel: " << path << ": cannot read: " << reason << '\n';
         return std::nullopt;

@@ -12,7 +12,7 @@ namespace tessel {
 
 int run_bind_raw(const ToolRequest& request, std::ostream&, std::ostream& err) {
     std::string reason;
-    const auto document = read_whole_file(request.input, reason);
+    const auto document = read_whole_file(request.input, reason, document_read_limit);
     if (!document) {
         err << "tessel: " << request.input << ": cannot read: " << reason << '\n';
         return 1;

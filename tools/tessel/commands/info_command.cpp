@@ -78,7 +78,7 @@ const char* permission_text(PrintPermission permission) {
 
 int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     std::string reason;
-    auto contents = read_whole_file(request.input, reason);
+    auto contents = read_whole_file(request.input, reason, book_read_limit);
     if (!contents) {
         err << "tessel: " << request.input << ": cannot read: " << reason << '\n';
         return 1;

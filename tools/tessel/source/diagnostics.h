@@ -1,6 +1,7 @@
 #pragma once
 // Errors and warnings about a source text, each at a line and column of the source.
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -20,20 +21,35 @@ struct Diagnostic {
     std::string message;
 };
 
+// Keeps the errors and warnings that will be shown (the first `most_shown` in source order)
+// and only counts the rest, so that a source full of faults costs no more memory than one with
+// a hundred.
 class Diagnostics {
   public:
+    static constexpr size_t most_shown = 100;
+
     void error(Origin origin, std::string message);
     void warning(Origin origin, std::string message);
 
     bool has_errors() const { return error_count_ > 0; }
     int error_count() const { return error_count_; }
-    // In source order (line, then column); at one place in the order reported.
+    // Every error and warning reported, the ones no longer kept included.
+    size_t total_count() const { return kept_.size() + dropped_count_; }
+    // The kept ones in source order (line, then column); at one place in the order reported.
     std::vector<Diagnostic> in_source_order() const;
     // Writes "FILE:LINE:COLUMN: message" (and "warning: " for warnings), one per line.
     void print(std::ostream& err, const std::string& file_name) const;
 
   private:
-    std::vector<Diagnostic> items_;
+    struct Kept {
+        Diagnostic item;
+        size_t sequence; // the order reported, for two at one place
+    };
+    void add(Diagnostic item);
+
+    std::vector<Kept> kept_;
+    size_t reported_count_ = 0;
+    size_t dropped_count_ = 0;
     int error_count_ = 0;
 };
 

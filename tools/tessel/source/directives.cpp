@@ -1,6 +1,7 @@
 // The directive lines: "@title", "@print", "@colours", "@address", "@epson-codes",
 // "@style-characters" and "@comment".
 
+#include "book/marker_check.h"
 #include "book/number_text.h"
 #include "document/document_block.h"
 #include "source/source_parser.h"
@@ -133,6 +134,10 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
                     origins[address_line_capacity],
                     "the address line holds at most " + std::to_string(address_line_capacity) +
                         " characters; this one has " + std::to_string(address.size()));
+            }
+            if (const auto marker = marker_in_address_line(address)) {
+                diagnostics_.error(*marker == 0 ? argument_origin : origins[*marker - 1],
+                                   address_marker_message(*marker));
             }
             out_.address = std::move(address);
         }
