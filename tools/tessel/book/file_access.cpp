@@ -56,8 +56,11 @@ const char* kind_of_file(mode_t mode) {
     return "not a regular file";
 }
 
+// `size` is the file's size where it is known, empty where only "more" is.
 std::string too_large(const std::string& size, const ReadLimit& limit) {
-    return "it has " + size + " bytes, more than the " + with_thousands(limit.most_bytes) +
+    const std::string most = with_thousands(limit.most_bytes);
+    return (size.empty() ? "it has more than the " + most + " bytes"
+                         : "it has " + size + " bytes, more than the " + most) +
            " that " + limit.what + " may have (" + limit.why + ")";
 }
 
@@ -80,7 +83,7 @@ bool read_within(int descriptor, Bytes& bytes, const ReadLimit& limit, std::stri
         }
         bytes.insert(bytes.end(), buffer, buffer + got);
         if (bytes.size() > limit.most_bytes) {
-            error = too_large("more than " + with_thousands(limit.most_bytes), limit);
+            error = too_large("", limit);
             return false;
         }
     }
