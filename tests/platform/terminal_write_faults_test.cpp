@@ -102,6 +102,44 @@ TEST_F(TerminalWriteFaults, PrinterThatTakesNothingGivesWayToATerminationSignal)
     });
 }
 
+TEST_F(TerminalWriteFaults, PrinterThatTakesNothingGivesWayToEsc) {
+    in_reader_process([&] {
+        int held = hold_pipe();
+        int keyboard[2];
+        if (pipe2(keyboard, O_NONBLOCK | O_CLOEXEC) != 0) {
+            return false;
+        }
+        // The keys as the print job's keyboard test takes them: any key but Esc is dropped.
+        std::string typed;
+        KeyWatch keys;
+        keys.descriptor = keyboard[0];
+        keys.escape_typed = [&] {
+            char c;
+            while (read(keyboard[0], &c, 1) == 1) {
+                typed += c;
+                if (c == 27) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        DeviceStream printer;
+        printer.set_key_watch(keys);
+        printer.open(pipe_path_.c_str());
+        std::thread typist([&] {
+            usleep(100 * 1000);
+            (void)!write(keyboard[1], "x", 1);
+            usleep(200 * 1000);
+            (void)!write(keyboard[1], "\x1b", 1);
+        });
+        send(printer, std::string(64 * 1024, 'x'));
+        typist.join();
+        bool failed = printer.take_error();
+        close(held);
+        return held >= 0 && failed && typed == "x\x1b";
+    });
+}
+
 TEST_F(TerminalWriteFaults, PrinterThatTakesNothingGivesWayWhenTheTerminalGoesAway) {
     in_reader_process([&] {
         int held = hold_pipe();

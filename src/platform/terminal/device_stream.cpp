@@ -25,7 +25,7 @@ void DeviceStream::open(const char* path) {
 }
 
 void DeviceStream::write(const uint8_t* bytes, int count) {
-    if (fd_ < 0 || !write_waiting(fd_, bytes, count, before_wait_)) {
+    if (fd_ < 0 || !write_waiting(fd_, bytes, count, before_wait_, keys_ ? &*keys_ : nullptr)) {
         error_ = true;
     }
 }

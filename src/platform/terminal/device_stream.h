@@ -1,11 +1,13 @@
 #pragma once
 // The printer's output: every write goes straight to the device (or the file standing in for
 // it), with nothing held back. A device that takes no bytes is waited for, but never past a
-// termination signal or the terminal's going away (see device_writes.h).
+// termination signal, the terminal's going away or Esc (see device_writes.h).
 
 #include "platform/output_stream.h"
+#include "platform/terminal/device_writes.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace tessel {
@@ -24,6 +26,8 @@ class DeviceStream : public OutputStream {
     void set_before_wait(std::function<void()> before_wait) {
         before_wait_ = std::move(before_wait);
     }
+    // The keyboard watched while a write waits: Esc gives the write up (see device_writes.h).
+    void set_key_watch(KeyWatch keys) { keys_ = std::move(keys); }
 
     void write(const uint8_t* bytes, int count) override;
     bool take_error() override;
@@ -33,6 +37,7 @@ class DeviceStream : public OutputStream {
     int fd_ = -1;
     bool error_ = false;
     std::function<void()> before_wait_;
+    std::optional<KeyWatch> keys_;
 };
 
 } // namespace tessel

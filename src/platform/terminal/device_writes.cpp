@@ -18,10 +18,11 @@ constexpr long retry_pause_nanoseconds = 20L * 1000 * 1000;
 
 enum class Wait { done, room_reported, give_up };
 
-// Waits until `fd` may take bytes, or only for the retry pause when `pause_only`. Only the
+// Waits until `fd` may take bytes, or only for the retry pause when `pause_only`; with `keys`,
+// also until the terminal sends something or a key sequence must be decided. Only the
 // termination signals are let through the wait (no signal can slip in between the test of the
 // recorded signal and the wait); a resize is left for the key loop.
-Wait wait_for_room(int fd, bool pause_only) {
+Wait wait_for_room(int fd, bool pause_only, const KeyWatch* keys) {
     sigset_t termination;
     sigemptyset(&termination);
     signals::add_termination_signals(termination);
@@ -31,16 +32,26 @@ Wait wait_for_room(int fd, bool pause_only) {
     if (signals::termination_signal() != 0) {
         result = Wait::give_up;
     } else {
-        // The terminal is watched for its hang-up only (no events asked for).
+        // The terminal is watched for its hang-up (no events asked for), and the keyboard for
+        // its input.
         const bool terminal = ::isatty(STDIN_FILENO) == 1;
-        pollfd watched[2] = {{fd, POLLOUT, 0}, {STDIN_FILENO, 0, 0}};
-        pollfd* first = pause_only ? watched + 1 : watched;
-        nfds_t count = (pause_only ? 0 : 1) + (terminal ? 1 : 0);
-        if (count == 0) {
-            first = nullptr;
+        pollfd watched[3] = {{fd, POLLOUT, 0}, {-1, 0, 0}, {-1, POLLIN, 0}};
+        if (terminal) {
+            watched[1].fd = STDIN_FILENO;
         }
-        const timespec pause{0, retry_pause_nanoseconds};
-        int ready = ::ppoll(first, count, pause_only ? &pause : nullptr, &before);
+        long wait_milliseconds = pause_only ? retry_pause_nanoseconds / 1000000 : -1;
+        if (keys != nullptr) {
+            watched[2].fd = keys->descriptor;
+            const int decide = keys->milliseconds_to_decide ? keys->milliseconds_to_decide() : -1;
+            if (decide >= 0 && (wait_milliseconds < 0 || decide < wait_milliseconds)) {
+                wait_milliseconds = decide;
+            }
+        }
+        if (pause_only) {
+            watched[0].fd = -1; // ignored by poll: only the pause is waited
+        }
+        const timespec pause{wait_milliseconds / 1000, (wait_milliseconds % 1000) * 1000000};
+        int ready = ::ppoll(watched, 3, wait_milliseconds < 0 ? nullptr : &pause, &before);
         if (ready < 0 && errno != EINTR) {
             result = Wait::give_up;
         } else if (terminal && (watched[1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -59,7 +70,7 @@ Wait wait_for_room(int fd, bool pause_only) {
 } // namespace
 
 bool write_waiting(int fd, const uint8_t* bytes, int count,
-                   const std::function<void()>& before_wait) {
+                   const std::function<void()>& before_wait, const KeyWatch* keys) {
     bool waited = false;
     // Set when the device has said it can take bytes and then did not take any: from then on
     // until it takes some, only the retry pause is waited.
@@ -82,7 +93,11 @@ bool write_waiting(int fd, const uint8_t* bytes, int count,
             before_wait();
         }
         waited = true;
-        Wait wait = wait_for_room(fd, pause_only);
+        // Esc ends the print job: the job's own keyboard test reads it after this write.
+        if (keys != nullptr && keys->escape_typed && keys->escape_typed()) {
+            return false;
+        }
+        Wait wait = wait_for_room(fd, pause_only, keys);
         if (wait == Wait::give_up) {
             return false;
         }

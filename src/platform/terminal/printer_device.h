@@ -6,15 +6,21 @@
 #include "platform/terminal/device_stream.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace tessel {
 
 class PrinterDevice : public Printer {
   public:
-    // `before_wait` runs before the reader waits for a printer that takes no bytes.
-    explicit PrinterDevice(std::function<void()> before_wait = {}) {
+    // `before_wait` runs before the reader waits for a printer that takes no bytes; `keys`
+    // is the keyboard watched meanwhile, so that Esc still cancels the job.
+    explicit PrinterDevice(std::function<void()> before_wait = {},
+                           std::optional<KeyWatch> keys = std::nullopt) {
         stream_.set_before_wait(std::move(before_wait));
+        if (keys) {
+            stream_.set_key_watch(std::move(*keys));
+        }
     }
 
     // The path that "LPT1" stands for.

@@ -6,6 +6,10 @@
 
 namespace tessel {
 
+namespace {
+constexpr uint8_t escape_character = 27;
+} // namespace
+
 int escape_wait_from(const char* text) {
     constexpr int standard_wait = 50;
     if (text == nullptr || *text == '\0') {
@@ -23,6 +27,9 @@ int escape_wait_from(const char* text) {
 }
 
 bool TerminalKeyboard::key_available() {
+    if (escape_held_) {
+        return true;
+    }
     begin();
     session_.serve_signals();
     if (!decoder_->has_output()) {
@@ -33,6 +40,10 @@ bool TerminalKeyboard::key_available() {
 }
 
 uint8_t TerminalKeyboard::read_character() {
+    if (escape_held_) {
+        escape_held_ = false;
+        return escape_character;
+    }
     begin();
     session_.serve_signals();
     while (!decoder_->has_output()) {
@@ -45,6 +56,21 @@ uint8_t TerminalKeyboard::read_character() {
         take_bytes(wait);
     }
     return decoder_->take();
+}
+
+bool TerminalKeyboard::escape_waiting() {
+    while (!escape_held_ && key_available()) {
+        escape_held_ = decoder_->take() == escape_character;
+    }
+    return escape_held_;
+}
+
+int TerminalKeyboard::milliseconds_to_decide() const {
+    if (!decoder_ || !decoder_->pending()) {
+        return -1;
+    }
+    const int64_t waited = monotonic_milliseconds() - last_byte_time_;
+    return waited >= escape_wait_ ? 0 : static_cast<int>(escape_wait_ - waited);
 }
 
 void TerminalKeyboard::begin() {

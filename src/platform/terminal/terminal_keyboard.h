@@ -24,6 +24,13 @@ class TerminalKeyboard : public Keyboard {
     bool key_available() override;
     uint8_t read_character() override;
 
+    // For a print job held up by its printer: takes the keys typed, without waiting, and
+    // drops them as the job's keyboard test would, except Esc, which is kept for that test.
+    // True when Esc waits to be read.
+    bool escape_waiting();
+    // Milliseconds until an unfinished key sequence is decided; -1 when there is none.
+    int milliseconds_to_decide() const;
+
   private:
     // Raw input and the decoder, before the first read.
     void begin();
@@ -36,6 +43,8 @@ class TerminalKeyboard : public Keyboard {
     std::optional<KeyDecoder> decoder_;
     int escape_wait_ = 50;
     int64_t last_byte_time_ = 0;
+    // An Esc taken by `escape_waiting`, read before anything the decoder holds.
+    bool escape_held_ = false;
 };
 
 } // namespace tessel

@@ -2,11 +2,16 @@
 
 #include "platform/terminal/signals.h"
 
+#include <unistd.h>
+
 namespace tessel {
 
 TerminalPlatform::TerminalPlatform(int argc, char** argv)
     : session_(model_), input_(session_), keyboard_(session_, input_), console_(model_, session_),
-      video_(model_, session_), printer_([this] { session_.present(); }),
+      video_(model_, session_),
+      printer_([this] { session_.present(); },
+               KeyWatch{STDIN_FILENO, [this] { return keyboard_.escape_waiting(); },
+                        [this] { return keyboard_.milliseconds_to_decide(); }}),
       files_([this] { session_.present(); }), clock_(session_, input_),
       command_line_(argc, argv), platform_{keyboard_, console_, video_,       printer_,
                                            files_,    clock_,   command_line_} {}
