@@ -17,6 +17,7 @@
 //     source written from it must compile without errors to the same bytes and settings.
 
 #include "book/document_limits.h"
+#include "book/marker_check.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
 #include "harness.h"
@@ -147,6 +148,11 @@ void fuzz_book(uint8_t choice, const uint8_t* data, size_t size) {
     const Bytes document = (choice & 0x40) != 0 ? repeated(text, text_size, tiled_length)
                                                 : Bytes(text, text + text_size);
     if (document_limit_fault(document)) {
+        return;
+    }
+    // An address line that makes a marker would make a book the tool cannot find its parts
+    // in again: no such book is ever written.
+    if (with_record && marker_in_address_line(*settings.address)) {
         return;
     }
     check_round_trip(document, settings, with_record);
