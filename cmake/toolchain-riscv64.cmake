@@ -1,0 +1,5 @@
+# The riscv64 reader template, built with Debian's riscv64-linux-gnu-g++ (package g++-riscv64-linux-gnu).
+set(CMAKE_SYSTEM_PROCESSOR riscv64)
+set(TESSEL_TARGET riscv64)
+set(TESSEL_CROSS_TRIPLE riscv64-linux-gnu)
+include(${CMAKE_CURRENT_LIST_DIR}/cross-target.cmake)
