@@ -4,5 +4,5 @@
 # and a build id derived from the contents. The sources of each library are globbed, which
 # CMake sorts, so that the link order stays the same.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
-                    -ffile-prefix-map=${CMAKE_BINARY_DIR}/=tessel-build/ -Wdate-time)
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}=tessel-build -Wdate-time)
 add_link_options(-Wl,--build-id=sha1)

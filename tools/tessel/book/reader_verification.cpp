@@ -140,7 +140,8 @@ Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known) {
     return {VerdictKind::code_differs,
             differs + ": the closest is " + closest->path + " (" + closest->target +
                 "), first different at offset " + with_thousands(closest_difference.first) +
-                ", in " + with_thousands(closest_difference.count) + " bytes"};
+                ", in " + with_thousands(closest_difference.count) +
+                (closest_difference.count == 1 ? " byte" : " bytes")};
 }
 
 } // namespace tessel
