@@ -32,8 +32,7 @@ struct VerifyCase {
 };
 
 const VerifyCase verify_cases[] = {
-    {"a freshly bound book", [](Bytes&) {}, 0,
-     "a Tessel reader for x86_64, the same as "},
+    {"a freshly bound book", [](Bytes&) {}, 0, "a Tessel reader for x86_64, the same as "},
     {"a text byte changed", [](Bytes& b) { b[block_at + text_area_offset + 3] ^= 1; }, 0,
      "only the document and its settings differ"},
     {"a byte after the document changed",
@@ -57,8 +56,8 @@ const VerifyCase verify_cases[] = {
      "first different at offset 50,112"},
     {"truncated in the block", [](Bytes& b) { b.resize(block_at + 1000); }, 1,
      "not a Tessel book: the block marker at byte 37 has no room for a whole document block"},
-    {"truncated after the block, before its settings",
-     [](Bytes& b) { b.resize(settings_at + 20); }, 1, "first different at offset 50,049"},
+    {"truncated after the block, before its settings", [](Bytes& b) { b.resize(settings_at + 20); },
+     1, "first different at offset 50,049"},
     {"an ELF program without a block",
      [](Bytes& b) { b[block_at + image_marker_offset + 1] = 'Y'; }, 1,
      "not a Tessel book: found 0 block markers"},
@@ -99,9 +98,9 @@ TEST_F(VerifyTest, ABookForAnotherMachineIsGenuineAgainstThatMachinesTemplate) {
     reader[18] = 183; // aarch64
     write("aarch64-reader", reader);
     write("doc", std::string("Sails\r"));
-    ASSERT_EQ(run({"bind", "--raw", path("doc"), "-o", path("book"), "--reader",
-                   path("aarch64-reader")}),
-              0)
+    ASSERT_EQ(
+        run({"bind", "--raw", path("doc"), "-o", path("book"), "--reader", path("aarch64-reader")}),
+        0)
         << err_;
     EXPECT_EQ(run({"verify", path("book"), "--against", path("aarch64-reader")}), 0) << out_;
     EXPECT_NE(out_.find("a Tessel reader for aarch64, the same as"), std::string::npos) << out_;

@@ -40,8 +40,8 @@ std::string fingerprint_of(const ReaderImage& image) {
 }
 
 std::string fingerprint_file_text(const FingerprintRecord& record) {
-    return "sha256 " + record.sha256 + "\ntarget " + record.target + "\nversion " +
-           record.version + "\n";
+    return "sha256 " + record.sha256 + "\ntarget " + record.target + "\nversion " + record.version +
+           "\n";
 }
 
 std::optional<FingerprintRecord> read_fingerprint_text(const std::string& text) {
@@ -59,10 +59,10 @@ std::optional<FingerprintRecord> read_fingerprint_text(const std::string& text) 
             record.version = value;
         }
     }
-    const bool well_formed =
-        record.sha256.size() == 64 &&
-        std::all_of(record.sha256.begin(), record.sha256.end(),
-                    [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    const bool well_formed = record.sha256.size() == 64 &&
+                             std::all_of(record.sha256.begin(), record.sha256.end(), [](char c) {
+                                 return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                             });
     if (!well_formed) {
         return std::nullopt;
     }

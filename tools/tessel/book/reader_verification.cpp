@@ -78,9 +78,9 @@ std::vector<KnownReader> installed_readers() {
         reader->where = "as installed here";
         const auto recorded = read_whole_file(fingerprint_path(found.path), error);
         const auto record =
-            recorded ? read_fingerprint_text(std::string(recorded->bytes.begin(),
-                                                         recorded->bytes.end()))
-                     : std::nullopt;
+            recorded
+                ? read_fingerprint_text(std::string(recorded->bytes.begin(), recorded->bytes.end()))
+                : std::nullopt;
         if (record) {
             reader->fingerprint = record->sha256;
             reader->version = record->version.empty() ? reader->version : record->version;
@@ -133,15 +133,15 @@ Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known) {
         }
     }
     if (!closest) {
-        return {VerdictKind::code_differs,
-                differs + " (an ELF program for " + machine.target + ", and no Tessel reader for " +
-                    machine.target + " is known here)"};
+        return {VerdictKind::code_differs, differs + " (an ELF program for " + machine.target +
+                                               ", and no Tessel reader for " + machine.target +
+                                               " is known here)"};
     }
-    return {VerdictKind::code_differs,
-            differs + ": the closest is " + closest->path + " (" + closest->target +
-                "), first different at offset " + with_thousands(closest_difference.first) +
-                ", in " + with_thousands(closest_difference.count) +
-                (closest_difference.count == 1 ? " byte" : " bytes")};
+    return {VerdictKind::code_differs, differs + ": the closest is " + closest->path + " (" +
+                                           closest->target + "), first different at offset " +
+                                           with_thousands(closest_difference.first) + ", in " +
+                                           with_thousands(closest_difference.count) +
+                                           (closest_difference.count == 1 ? " byte" : " bytes")};
 }
 
 } // namespace tessel

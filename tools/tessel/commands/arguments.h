@@ -16,7 +16,7 @@ struct ToolRequest {
     std::string input;  // SOURCE, DOCUMENT or BOOK
     std::string output; // -o; empty when not given
     std::string reader; // --reader; empty for the reader beside `tessel`
-    std::string target;  // --target; empty for the reader beside `tessel`
+    std::string target; // --target; empty for the reader beside `tessel`
     bool all_targets = false;
     std::string against; // verify --against; empty for the templates installed with `tessel`
     bool raw = false;

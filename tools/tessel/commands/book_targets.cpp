@@ -60,8 +60,8 @@ bool make_book_folder(const ToolRequest& request, std::ostream& err) {
         return true;
     }
     if (::mkdir(request.output.c_str(), 0755) != 0) {
-        err << "tessel: " << request.output << ": cannot make the folder of the books: "
-            << std::strerror(errno) << '\n';
+        err << "tessel: " << request.output
+            << ": cannot make the folder of the books: " << std::strerror(errno) << '\n';
         return false;
     }
     return true;
