@@ -68,7 +68,7 @@ TEST_F(InfoTest, ABookWithoutHeaderLineOrSettings) {
 
     write("not-a-book", std::string("plain text"));
     EXPECT_EQ(run({"info", path("not-a-book")}), 1);
-    EXPECT_NE(err_.find("found 0 block markers"), std::string::npos);
+    EXPECT_NE(err_.find("not a Tessel book for any target"), std::string::npos) << err_;
 }
 
 // The lines and picks that warnings and extract rely on are the reader's own.

@@ -38,8 +38,10 @@ Bytes ToolTest::read(const std::string& name) const {
 }
 
 std::string ToolTest::make_reader(const std::string& name, bool with_settings) const {
+    // The ELF identification and machine of an x86-64 program, then some code: 35 bytes.
     Bytes file = bytes_of("\x7f"
-                          "ELF and some code before the block");
+                          "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0\x3e\0"
+                          "code before it.");
     Bytes block(sizeof(DocumentBlock), 'x');
     block[0] = 3; // a stored length as some earlier book left it
     block[1] = 0;

@@ -1,5 +1,7 @@
 #include "commands/arguments.h"
 
+#include "book/reader_templates.h"
+
 namespace tessel {
 
 namespace {
@@ -30,11 +32,35 @@ std::optional<Command> command_named(const std::string& word) {
     if (word == "info") {
         return Command::info;
     }
+    if (word == "targets") {
+        return Command::targets;
+    }
+    if (word == "verify") {
+        return Command::verify;
+    }
     if (word == "help" || word == "--help" || word == "-h") {
         return Command::help;
     }
     if (word == "--version" || word == "version") {
         return Command::version;
+    }
+    return std::nullopt;
+}
+
+// What is wrong with the choice of template by target, if anything.
+std::optional<std::string> target_fault(const ToolRequest& request) {
+    const bool by_target = !request.target.empty() || request.all_targets;
+    if (by_target && request.command != Command::bind) {
+        return std::string("--target and --all-targets apply to bind only");
+    }
+    if (by_target && !request.reader.empty()) {
+        return std::string("--target and --all-targets exclude --reader");
+    }
+    if (request.all_targets && !request.target.empty()) {
+        return std::string("--target and --all-targets exclude each other");
+    }
+    if (!request.target.empty() && !is_target_name(request.target)) {
+        return "unknown target '" + request.target + "' (the targets: " + target_name_list() + ")";
     }
     return std::nullopt;
 }
@@ -71,7 +97,7 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     }
     ToolRequest request;
     request.command = *command;
-    if (*command == Command::help || *command == Command::version) {
+    if (*command == Command::help || *command == Command::version || *command == Command::targets) {
         if (arguments.size() > 1) {
             return failure("'" + arguments[0] + "' takes no arguments");
         }
@@ -103,6 +129,10 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             request.raw = true;
             continue;
         }
+        if (word == "--all-targets") {
+            request.all_targets = true;
+            continue;
+        }
         // The options with a value: "-o FILE", "--output FILE" or "--output=FILE".
         std::string option = word;
         std::optional<std::string> value;
@@ -111,7 +141,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             value = word.substr(equals + 1);
         }
         const bool takes_value = option == "-o" || option == "--output" || option == "--reader" ||
-                                 option == "--colours" || option == "--colors";
+                                 option == "--colours" || option == "--colors" ||
+                                 option == "--target" || option == "--against";
         if (!takes_value) {
             return failure("unknown option '" + word + "'");
         }
@@ -128,6 +159,10 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             request.output = *value;
         } else if (option == "--reader") {
             request.reader = *value;
+        } else if (option == "--target") {
+            request.target = *value;
+        } else if (option == "--against") {
+            request.against = *value;
         } else {
             colour_text = *value;
         }
@@ -144,6 +179,15 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     }
     if (what != Command::bind && !request.reader.empty()) {
         return failure("--reader applies to bind only");
+    }
+    if (const auto fault = target_fault(request)) {
+        return failure(*fault);
+    }
+    if (what != Command::verify && !request.against.empty()) {
+        return failure("--against applies to verify only");
+    }
+    if (what == Command::verify && !request.output.empty()) {
+        return failure("verify writes no file: -o does not apply");
     }
     if (request.raw && what != Command::bind && what != Command::extract) {
         return failure("--raw applies to bind and extract only");

@@ -9,13 +9,16 @@
 
 namespace tessel {
 
-enum class Command { help, version, bind, check, extract, info };
+enum class Command { help, version, bind, check, extract, info, targets, verify };
 
 struct ToolRequest {
     Command command = Command::help;
     std::string input;  // SOURCE, DOCUMENT or BOOK
     std::string output; // -o; empty when not given
     std::string reader; // --reader; empty for the reader beside `tessel`
+    std::string target; // --target; empty for the reader beside `tessel`
+    bool all_targets = false;
+    std::string against; // verify --against; empty for the templates installed with `tessel`
     bool raw = false;
     std::optional<std::array<uint8_t, 3>> colours; // --colours: bar, normal, highlight
 };

@@ -3,6 +3,7 @@
 #include "book/book_output.h"
 #include "book/document_shape.h"
 #include "book/number_text.h"
+#include "commands/book_targets.h"
 #include "commands/commands.h"
 #include "source/book_compiler.h"
 
@@ -34,21 +35,25 @@ std::optional<CompiledBook> compiled(const std::string& path, std::ostream& err)
 } // namespace
 
 int run_bind(const ToolRequest& request, std::ostream&, std::ostream& err) {
-    const std::string reader = reader_path_for(request.reader);
-    if (!output_path_allowed(request.output, reader, request.input, err)) {
+    const auto outputs = book_outputs(request, err);
+    if (!outputs || !book_outputs_allowed(*outputs, request.input, err)) {
         return 1;
     }
     const auto book = compiled(request.input, err);
     if (!book) {
         return 1;
     }
-    auto image = load_reader(reader, true, err);
-    if (!image) {
-        return 1;
+    std::vector<ReaderImage> images;
+    for (const BookOutput& output : *outputs) {
+        auto image = load_reader(output.reader, true, err);
+        if (!image) {
+            return 1;
+        }
+        image->set_document(book->document);
+        apply_book_settings(*image, book->settings);
+        images.push_back(std::move(*image));
     }
-    image->set_document(book->document);
-    apply_book_settings(*image, book->settings);
-    return write_book(*image, request.output, err) ? 0 : 1;
+    return write_books(images, *outputs, request, err) ? 0 : 1;
 }
 
 int run_check(const ToolRequest& request, std::ostream& out, std::ostream& err) {

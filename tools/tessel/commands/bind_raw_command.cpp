@@ -3,6 +3,7 @@
 
 #include "book/book_output.h"
 #include "book/document_limits.h"
+#include "commands/book_targets.h"
 #include "commands/commands.h"
 #include "document/document_block.h"
 
@@ -21,22 +22,26 @@ int run_bind_raw(const ToolRequest& request, std::ostream&, std::ostream& err) {
         err << "tessel: " << request.input << ": " << *fault << '\n';
         return 1;
     }
-    const std::string reader = reader_path_for(request.reader);
-    if (!output_path_allowed(request.output, reader, request.input, err)) {
+    const auto outputs = book_outputs(request, err);
+    if (!outputs || !book_outputs_allowed(*outputs, request.input, err)) {
         return 1;
     }
-    auto book = load_reader(reader, false, err);
-    if (!book) {
-        return 1;
-    }
-    book->set_document(document->bytes);
-    if (request.colours) {
-        uint8_t* defaults = book->block() + colour_defaults_offset;
-        for (int i = 0; i < 3; ++i) {
-            defaults[i] = (*request.colours)[static_cast<size_t>(i)];
+    std::vector<ReaderImage> books;
+    for (const BookOutput& output : *outputs) {
+        auto book = load_reader(output.reader, false, err);
+        if (!book) {
+            return 1;
         }
+        book->set_document(document->bytes);
+        if (request.colours) {
+            uint8_t* defaults = book->block() + colour_defaults_offset;
+            for (int i = 0; i < 3; ++i) {
+                defaults[i] = (*request.colours)[static_cast<size_t>(i)];
+            }
+        }
+        books.push_back(std::move(*book));
     }
-    return write_book(*book, request.output, err) ? 0 : 1;
+    return write_books(books, *outputs, request, err) ? 0 : 1;
 }
 
 } // namespace tessel

@@ -4,6 +4,9 @@
 #include "book/book_settings.h"
 #include "book/document_shape.h"
 #include "book/number_text.h"
+#include "book/program_machine.h"
+#include "book/reader_templates.h"
+#include "book/reader_verification.h"
 #include "commands/commands.h"
 #include "common/cp437.h"
 #include "document/document_block.h"
@@ -83,6 +86,13 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
         err << "tessel: " << request.input << ": cannot read: " << reason << '\n';
         return 1;
     }
+    const ProgramMachine machine = machine_of_program(contents->bytes);
+    if (machine.target.empty()) {
+        err << "tessel: " << request.input << ": not a Tessel book for any target ("
+            << target_name_list() << "): " << machine.what << '\n';
+        return 1;
+    }
+    const Verdict verdict = verify_book(contents->bytes, installed_readers());
     auto image = locate_reader_parts(*contents, true, reason);
     const bool has_settings = image.has_value();
     if (!image) {
@@ -161,6 +171,8 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     } else {
         out << "Settings:       none found (no settings record)\n";
     }
+    out << "Machine:        " << machine.target << " (" << machine.what << ")\n";
+    out << "Verdict:        " << verdict.text << '\n';
     return 0;
 }
 

@@ -13,9 +13,12 @@ constexpr const char* help_text =
     "tessel " TESSEL_VERSION " - makes and examines Tessel books\n"
     "\n"
     "Usage:\n"
-    "  tessel bind SOURCE -o BOOK [--reader READER]\n"
+    "  tessel bind SOURCE -o BOOK [--reader READER | --target TARGET]\n"
     "      Bind a source text (.tsl) into BOOK, a new copy of the reader.\n"
-    "  tessel bind --raw DOCUMENT -o BOOK [--reader READER] [--colours BAR,NORMAL,HIGHLIGHT]\n"
+    "  tessel bind SOURCE --all-targets -o DIR\n"
+    "      One book for every target there is a template for: DIR/BOOKNAME-TARGET.\n"
+    "  tessel bind --raw DOCUMENT -o BOOK [--reader READER | --target TARGET]\n"
+    "             [--colours BAR,NORMAL,HIGHLIGHT]\n"
     "      Bind DOCUMENT's bytes exactly as they are (CR line ends, control codes);\n"
     "      --colours sets the colour defaults, two hex digits each, e.g. 70,9F,9E.\n"
     "  tessel check SOURCE\n"
@@ -25,6 +28,10 @@ constexpr const char* help_text =
     "      --raw writes the document's exact bytes instead.\n"
     "  tessel info BOOK\n"
     "      Describe a book: title, printing, size, lines, menu picks, colours, address.\n"
+    "  tessel verify BOOK [--against READER]\n"
+    "      Tell, without running it, whether BOOK is a Tessel reader with a document in it.\n"
+    "  tessel targets\n"
+    "      List the reader templates there are, one for each machine, and where they are.\n"
     "  tessel --help | --version\n"
     "\n"
     "READER defaults to the tessel-reader beside this program. BOOK is always a new\n"
@@ -55,6 +62,10 @@ int run_tool(const std::vector<std::string>& arguments, std::ostream& out, std::
         return run_extract(request, out, err);
     case Command::info:
         return run_info(request, out, err);
+    case Command::targets:
+        return run_targets(request, out, err);
+    case Command::verify:
+        return run_verify(request, out, err);
     }
     return 2;
 }

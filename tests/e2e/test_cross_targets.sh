@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# One book made for every other machine there is a template for (aarch64, armhf, riscv64), run
+# under qemu-user in a real terminal beside the same book for this machine: the start-up
+# screen cell for cell with its colours, a find, a link, a print job to a file byte for byte,
+# and Esc with the terminal given back and exit status 0. A target without its template (see
+# scripts/build-targets) or without its qemu is skipped with a note.
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+templates="$TESSEL_BIN/../lib/tessel"
+
+{
+    echo '@title Harbour charts'
+    echo '@print file'
+    echo '{b Contents}'
+    echo '   {link 1 tides}  Tides'
+    for n in $(seq 3 30); do echo "Chart line $n"; done
+    echo '{anchor tides}Tides {u of the} bay ½ ░▒▓ ☺'
+    for n in $(seq 32 60); do echo "Tide line $n, with the {b beacon} word"; done
+} >"$E2E_DIR/charts.tsl"
+
+# Waits until the bottom row is the command bar again, at most 10 seconds.
+wait_for_command_bar() {
+    for _ in $(seq 200); do
+        if e2e_row 25 | grep -qE '^ (More\.\.| End   )'; then
+            e2e_settle
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "timed out waiting for the command bar" >&2
+    e2e_screen >&2
+    return 1
+}
+
+# Types KEYS (tmux key names) once the pane shows TEXT.
+answer() {
+    local text=$1
+    shift
+    e2e_wait_for "$text"
+    e2e_tmux send-keys "$@"
+}
+
+# Runs one session of the book with the shell command COMMAND and keeps what it showed in
+# NAME.start, NAME.find and NAME.link, its print job in NAME.out and its exit status and the
+# screen after it in NAME.status and NAME.after.
+session() {
+    local name=$1 command=$2
+    e2e_start 80 25 "$command; echo \$? >$name.status; printf 'shell is back'; sleep 60"
+    e2e_wait_for "Esc: quit"
+    e2e_settle
+    e2e_screen -e >"$E2E_DIR/$name.start"
+    e2e_tmux send-keys f
+    answer "Find: " -l beacon
+    e2e_keys Enter
+    e2e_screen -e >"$E2E_DIR/$name.find"
+    e2e_keys Home 1
+    e2e_screen -e >"$E2E_DIR/$name.link"
+    e2e_tmux send-keys p
+    answer "Send to <P>rinter or <F>ile ?" f
+    answer "<S>creen only or <W>hole manuscript ?" w
+    answer "Send special style characters to file ? (Y/N)" y
+    answer "Send to file: OUTFILE" -l "$name.out"
+    e2e_tmux send-keys Enter
+    wait_for_command_bar
+    e2e_tmux send-keys Escape
+    e2e_wait_for "shell is back"
+    e2e_screen >"$E2E_DIR/$name.after"
+}
+
+same_file() {
+    local what=$1 expected=$2 actual=$3
+    if cmp -s "$E2E_DIR/$expected" "$E2E_DIR/$actual"; then
+        e2e_check "$what" same same
+    else
+        e2e_check "$what" "$(cat -v "$E2E_DIR/$expected" | head -30)" \
+            "$(cat -v "$E2E_DIR/$actual" 2>&1 | head -30)"
+    fi
+}
+
+"$TESSEL_BIN/tessel" bind "$E2E_DIR/charts.tsl" -o "$E2E_DIR/charts"
+session native ./charts
+e2e_check "the native book shows its title" "Harbour charts" \
+    "$(head -1 "$E2E_DIR/native.start" | sed 's/\x1b\[[0-9;]*m//g; s/ *$//')"
+e2e_check "the native book's find reaches the word" "yes" \
+    "$(grep -q 'Tide line 32' "$E2E_DIR/native.find" && echo yes)"
+e2e_check "the native book's link reaches its anchor" "yes" \
+    "$(sed -n 2p "$E2E_DIR/native.link" | grep -q 'Tides' && echo yes)"
+e2e_check "the native book's exit status after Esc" 0 "$(cat "$E2E_DIR/native.status")"
+
+ran=0
+for target in aarch64 armhf riscv64; do
+    case $target in
+    aarch64) qemu=qemu-aarch64 ;;
+    armhf) qemu=qemu-arm ;;
+    riscv64) qemu=qemu-riscv64 ;;
+    esac
+    if [ ! -f "$templates/$target/tessel-reader" ]; then
+        echo "$target: skipped, no template in $templates (scripts/build-targets builds it)"
+        continue
+    fi
+    if ! command -v "$qemu" >/dev/null 2>&1; then
+        echo "$target: skipped, $qemu is not installed (package qemu-user)"
+        continue
+    fi
+    "$TESSEL_BIN/tessel" bind "$E2E_DIR/charts.tsl" --target "$target" -o "$E2E_DIR/charts-$target"
+    session "$target" "$qemu ./charts-$target"
+    same_file "$target: the start-up screen with its colours" native.start "$target.start"
+    same_file "$target: the screen after a find" native.find "$target.find"
+    same_file "$target: the screen after a link" native.link "$target.link"
+    same_file "$target: the print job's file" native.out "$target.out"
+    same_file "$target: the terminal after Esc" native.after "$target.after"
+    e2e_check "$target: exit status after Esc" 0 "$(cat "$E2E_DIR/$target.status")"
+    ran=$((ran + 1))
+done
+echo "ran $ran other machine(s)"
+e2e_finish

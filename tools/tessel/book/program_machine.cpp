@@ -1,0 +1,72 @@
+#include "book/program_machine.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tessel {
+
+namespace {
+
+// The parts of the ELF identification and header that tell the machine.
+constexpr size_t class_offset = 4;
+constexpr size_t data_offset = 5;
+constexpr size_t machine_offset = 18;
+constexpr size_t flags_offset_32 = 36; // e_flags of a 32-bit header
+constexpr size_t header_size_32 = 52;
+constexpr size_t header_size_64 = 64;
+constexpr uint8_t class_32 = 1;
+constexpr uint8_t class_64 = 2;
+constexpr uint8_t little_endian = 1;
+
+constexpr uint16_t machine_x86_64 = 62;
+constexpr uint16_t machine_aarch64 = 183;
+constexpr uint16_t machine_arm = 40;
+constexpr uint16_t machine_riscv = 243;
+constexpr uint32_t arm_hard_float_flag = 0x400;
+
+uint32_t little_endian_at(const Bytes& file, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) {
+        value = value << 8 | file[at + static_cast<size_t>(i)];
+    }
+    return value;
+}
+
+} // namespace
+
+ProgramMachine machine_of_program(const Bytes& file) {
+    const bool elf = file.size() >= header_size_32 && file[0] == 0x7F && file[1] == 'E' &&
+                     file[2] == 'L' && file[3] == 'F';
+    if (!elf) {
+        return {"", "not an ELF program"};
+    }
+    const uint8_t elf_class = file[class_offset];
+    if (file[data_offset] != little_endian || (elf_class != class_32 && elf_class != class_64)) {
+        return {"", "an ELF program that is not little-endian 32- or 64-bit"};
+    }
+    if (elf_class == class_64 && file.size() < header_size_64) {
+        return {"", "an ELF program cut short in its header"};
+    }
+    const uint16_t machine = static_cast<uint16_t>(little_endian_at(file, machine_offset, 2));
+    if (elf_class == class_64) {
+        switch (machine) {
+        case machine_x86_64:
+            return {"x86_64", "x86-64"};
+        case machine_aarch64:
+            return {"aarch64", "64-bit ARM"};
+        case machine_riscv:
+            return {"riscv64", "64-bit RISC-V"};
+        default:
+            break;
+        }
+    } else if (machine == machine_arm) {
+        if (little_endian_at(file, flags_offset_32, 4) & arm_hard_float_flag) {
+            return {"armhf", "32-bit ARM, hard float"};
+        }
+        return {"", "an ELF program for 32-bit ARM with soft float"};
+    }
+    return {"", "an ELF program for machine " + std::to_string(machine) + " (" +
+                    std::to_string(elf_class == class_64 ? 64 : 32) + "-bit)"};
+}
+
+} // namespace tessel

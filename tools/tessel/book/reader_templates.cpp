@@ -1,0 +1,55 @@
+#include "book/reader_templates.h"
+
+#include "book/file_access.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace tessel {
+
+bool is_target_name(const std::string& name) {
+    for (const char* target : target_names) {
+        if (name == target) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string target_name_list() {
+    std::string list;
+    for (const char* target : target_names) {
+        list += (list.empty() ? "" : ", ") + std::string(target);
+    }
+    return list;
+}
+
+std::string template_folder() {
+    const std::string program_folder = folder_of_running_program();
+    const std::filesystem::path folder =
+        std::filesystem::path(program_folder.empty() ? "." : program_folder) / ".." / "lib" /
+        "tessel";
+    return folder.lexically_normal().string();
+}
+
+std::string template_path(const std::string& folder, const std::string& target) {
+    return folder + "/" + target + "/tessel-reader";
+}
+
+std::string fingerprint_path(const std::string& template_file) {
+    return template_file + ".fingerprint";
+}
+
+std::vector<ReaderTemplate> templates_in(const std::string& folder) {
+    std::vector<ReaderTemplate> found;
+    for (const char* target : target_names) {
+        const std::string path = template_path(folder, target);
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+            found.push_back({target, path});
+        }
+    }
+    return found;
+}
+
+} // namespace tessel

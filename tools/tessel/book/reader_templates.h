@@ -1,0 +1,34 @@
+#pragma once
+// The reader templates that `tessel` knows: one reader file per target machine, in
+// lib/tessel/TARGET/tessel-reader beside the folder of the running program, as `cmake --install`
+// puts them under its prefix and as the build folder holds them. Each has its fingerprint
+// beside it, in tessel-reader.fingerprint.
+
+#include <string>
+#include <vector>
+
+namespace tessel {
+
+// The targets a book can be made for, in the order they are listed.
+inline constexpr const char* target_names[] = {"x86_64", "aarch64", "armhf", "riscv64"};
+
+bool is_target_name(const std::string& name);
+// "x86_64, aarch64, armhf, riscv64".
+std::string target_name_list();
+
+// The folder of the templates: PROGRAM_FOLDER/../lib/tessel, written without the "..".
+std::string template_folder();
+
+// FOLDER/TARGET/tessel-reader, and the fingerprint file beside it.
+std::string template_path(const std::string& folder, const std::string& target);
+std::string fingerprint_path(const std::string& template_file);
+
+struct ReaderTemplate {
+    std::string target;
+    std::string path;
+};
+
+// The templates that exist in `folder`, in the order of `target_names`.
+std::vector<ReaderTemplate> templates_in(const std::string& folder);
+
+} // namespace tessel

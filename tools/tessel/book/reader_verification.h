@@ -1,0 +1,38 @@
+#pragma once
+// Whether a file is a Tessel reader with a document in it: its fingerprint compared with the
+// fingerprints of the readers known here. Nothing of the file is ever run.
+
+#include "book/file_access.h"
+
+#include <string>
+#include <vector>
+
+namespace tessel {
+
+// A reader that books are compared with.
+struct KnownReader {
+    std::string target;      // the machine it is for
+    std::string version;     // the Tessel version, when known
+    std::string where;       // "as installed here", or "the same as PATH"
+    std::string path;        // the reader's file
+    std::string fingerprint; // as recorded beside it, else computed from the file
+    Bytes code;              // the file with its document and settings blanked; empty if unread
+};
+
+// The templates installed with `tessel` (see reader_templates.h), each with its recorded
+// fingerprint where one is beside it. A template that cannot be read is left out.
+std::vector<KnownReader> installed_readers();
+
+// The one reader named by `verify --against`; on failure nothing, and `error` says why.
+std::vector<KnownReader> reader_at(const std::string& path, std::string& error);
+
+enum class VerdictKind { genuine, code_differs, not_a_book };
+
+struct Verdict {
+    VerdictKind kind;
+    std::string text; // one line, without the file's name
+};
+
+Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known);
+
+} // namespace tessel
