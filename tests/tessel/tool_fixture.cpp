@@ -32,7 +32,7 @@ void ToolTest::write(const std::string& name, const std::string& text) const {
 
 Bytes ToolTest::read(const std::string& name) const {
     std::string error;
-    const auto contents = read_whole_file(path(name), error);
+    const auto contents = read_whole_file(path(name), error, book_read_limit);
     EXPECT_TRUE(contents) << name << ": " << error;
     return contents ? contents->bytes : Bytes{};
 }

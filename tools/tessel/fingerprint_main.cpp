@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     }
     const std::string reader = argv[1];
     std::string error;
-    auto contents = tessel::read_whole_file(reader, error);
+    auto contents = tessel::read_whole_file(reader, error, tessel::book_read_limit);
     const auto image =
         contents ? tessel::locate_reader_parts(std::move(*contents), true, error) : std::nullopt;
     if (!image) {

@@ -43,7 +43,7 @@ inline constexpr ReadLimit book_read_limit{16 * 1024 * 1024, true, "a reader or 
 // limit, or not a regular file where one is needed) returns nothing and sets `error` to the
 // reason, naming the limit.
 std::optional<FileContents> read_whole_file(const std::string& path, std::string& error,
-                                            const ReadLimit& limit = source_read_limit);
+                                            const ReadLimit& limit);
 
 // Writes `bytes` as the new contents of `path` with the given permission bits: a temporary
 // file in the same folder, then a rename. An existing `path` must be a regular file: a

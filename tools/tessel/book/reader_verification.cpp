@@ -23,7 +23,7 @@ std::optional<ReaderImage> parts_of(const Bytes& file, std::string& error) {
 }
 
 std::optional<KnownReader> known_reader(const std::string& path, std::string& error) {
-    const auto contents = read_whole_file(path, error);
+    const auto contents = read_whole_file(path, error, book_read_limit);
     if (!contents) {
         return std::nullopt;
     }
@@ -76,7 +76,8 @@ std::vector<KnownReader> installed_readers() {
         reader->target = found.target;
         reader->version = TESSEL_VERSION;
         reader->where = "as installed here";
-        const auto recorded = read_whole_file(fingerprint_path(found.path), error);
+        const auto recorded =
+            read_whole_file(fingerprint_path(found.path), error, source_read_limit);
         const auto record =
             recorded
                 ? read_fingerprint_text(std::string(recorded->bytes.begin(), recorded->bytes.end()))

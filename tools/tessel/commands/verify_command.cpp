@@ -12,7 +12,7 @@ namespace tessel {
 
 int run_verify(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     std::string reason;
-    const auto contents = read_whole_file(request.input, reason);
+    const auto contents = read_whole_file(request.input, reason, book_read_limit);
     if (!contents) {
         err << "tessel: " << request.input << ": cannot read: " << reason << '\n';
         return 1;
