@@ -17,7 +17,7 @@
     // What the tests and benchmarks read: the state ("starting", "waiting", "busy",
     // "closed"), how often the module waited for a key, the bells, the exit code.
     const page = { state: "starting", waits: 0, bells: 0, exitCode: null, rows: 0,
-        firstScreenAt: null };
+        rowHeight: 0, firstScreenAt: null };
     window.tesselPage = page;
     const setState = (state) => {
         page.state = state;
@@ -48,7 +48,7 @@
 
     // The screen's size: rows of 80 cells at the font's own height, scaled to the window's
     // width; as many rows as the window's height holds, 24..255, fixed for the run.
-    const metrics = { width: 0, height: 0, scale: 1 };
+    const metrics = { width: 0, height: 0, scale: 1, rowHeight: 1 };
     function measure() {
         const probe = document.createElement("div");
         probe.className = "row";
@@ -60,13 +60,19 @@
         probe.remove();
         fit();
     }
+    // The font size that makes 80 cells fill the width, and a whole number of pixels a row so
+    // that rows of one colour meet without a seam.
     function fit() {
         metrics.scale = document.documentElement.clientWidth / metrics.width;
-        screenElement.style.transform = `scale(${metrics.scale})`;
-        frame.style.height = `${Math.ceil(Math.max(page.rows, 1) * metrics.height * metrics.scale)}px`;
+        const rowHeight = Math.max(1, Math.floor(metrics.height * metrics.scale));
+        screenElement.style.fontSize = `${20 * metrics.scale}px`;
+        screenElement.style.lineHeight = `${rowHeight}px`;
+        metrics.rowHeight = rowHeight;
+        page.rowHeight = rowHeight;
+        frame.style.height = `${Math.max(page.rows, 1) * rowHeight}px`;
     }
     function rowsOfWindow() {
-        const rows = Math.floor(window.innerHeight / (metrics.height * metrics.scale));
+        const rows = Math.floor(window.innerHeight / metrics.rowHeight);
         return Math.min(255, Math.max(24, rows));
     }
 
@@ -443,7 +449,7 @@
             return;
         }
         event.preventDefault();
-        const lineHeight = metrics.height * metrics.scale;
+        const lineHeight = metrics.rowHeight;
         wheelRest += event.deltaMode === 1 ? event.deltaY * lineHeight : event.deltaY;
         const steps = Math.trunc(wheelRest / lineHeight);
         wheelRest -= steps * lineHeight;
@@ -459,7 +465,7 @@
         if (touchY === null || page.state === "closed") {
             return;
         }
-        const lineHeight = metrics.height * metrics.scale;
+        const lineHeight = metrics.rowHeight;
         const moved = touchY - event.touches[0].clientY;
         const steps = Math.trunc(moved / lineHeight);
         if (steps !== 0) {
