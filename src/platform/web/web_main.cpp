@@ -23,8 +23,8 @@ AsyncStack async_stack;
 // The asyncify stack, its two words set for an empty stack.
 extern "C" __attribute__((export_name("tessel_async_stack"))) void* tessel_async_stack() {
     async_stack.start = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(async_stack.space));
-    async_stack.end =
-        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(async_stack.space + sizeof async_stack.space));
+    async_stack.end = static_cast<uint32_t>(
+        reinterpret_cast<uintptr_t>(async_stack.space + sizeof async_stack.space));
     return &async_stack;
 }
 
@@ -52,7 +52,7 @@ extern "C" __attribute__((export_name("tessel_glyph"))) uint32_t tessel_glyph(ui
 
 // The byte of code page 437 whose glyph is `code_point`, or -1: keys typed as characters
 // become bytes by the terminal's own table.
-extern "C" __attribute__((export_name("tessel_byte_of_glyph"))) int tessel_byte_of_glyph(
-    uint32_t code_point) {
+extern "C" __attribute__((export_name("tessel_byte_of_glyph"))) int
+tessel_byte_of_glyph(uint32_t code_point) {
     return tessel::byte_of_glyph(static_cast<char32_t>(code_point));
 }

@@ -23,7 +23,7 @@ WebScreen& prepared(WebScreen& screen) {
 } // namespace
 
 WebPlatform::WebPlatform()
-    : console_(prepared(screen_)),
-      platform_{keyboard_, console_, console_, printer_, files_, clock_, command_line_} {}
+    : console_(prepared(screen_)), platform_{keyboard_, console_, console_,     printer_,
+                                             files_,    clock_,   command_line_} {}
 
 } // namespace tessel::web

@@ -9,13 +9,13 @@
 namespace tessel::web {
 
 class WebPlatform {
-public:
+  public:
     WebPlatform();
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
     Platform& platform() { return platform_; }
 
-private:
+  private:
     WebScreen screen_;
     WebConsole console_;
     WebKeyboard keyboard_;

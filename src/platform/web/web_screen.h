@@ -28,7 +28,7 @@ static_assert(offsetof(WebScreen, buffer) == 8);
 static_assert(sizeof(Cell) == 2);
 
 class WebConsole : public Console, public Video {
-public:
+  public:
     explicit WebConsole(WebScreen& screen);
 
     void set_text_mode_3() override {}
@@ -50,7 +50,7 @@ public:
     void set_cursor_shape(uint8_t start_line, uint8_t end_line) override;
     void set_bright_background(bool on) override { screen_.bright_background = on ? 1 : 0; }
 
-private:
+  private:
     Cell& cell(int column, int row);
     void blank_row(int row);
     void copy_row(int from, int to);

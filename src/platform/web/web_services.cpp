@@ -4,11 +4,17 @@
 
 namespace tessel::web {
 
-bool WebKeyboard::key_available() { return host_key_available() != 0; }
+bool WebKeyboard::key_available() {
+    return host_key_available() != 0;
+}
 
-uint8_t WebKeyboard::read_character() { return static_cast<uint8_t>(host_read_character()); }
+uint8_t WebKeyboard::read_character() {
+    return static_cast<uint8_t>(host_read_character());
+}
 
-void WebClock::delay(uint16_t milliseconds) { host_delay(milliseconds); }
+void WebClock::delay(uint16_t milliseconds) {
+    host_delay(milliseconds);
+}
 
 void DownloadStream::begin(const ShortString& name) {
     if (open_) {
@@ -42,7 +48,9 @@ OutputStream* DownloadFiles::create(const ShortString& name) {
     return &stream_;
 }
 
-int WebCommandLine::argument_count() { return host_argument_count(); }
+int WebCommandLine::argument_count() {
+    return host_argument_count();
+}
 
 ShortString WebCommandLine::argument(int number) {
     ShortString text;

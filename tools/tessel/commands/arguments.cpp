@@ -158,8 +158,7 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     if (what != Command::bind && !request.reader.empty()) {
         return failure("--reader applies to bind only");
     }
-    if (request.raw && what != Command::bind && what != Command::extract &&
-        what != Command::html) {
+    if (request.raw && what != Command::bind && what != Command::extract && what != Command::html) {
         return failure("--raw applies to bind, html and extract only");
     }
     if (colour_text) {

@@ -17,7 +17,7 @@ struct ToolRequest {
     std::string output; // -o; empty when not given
     std::string reader; // --reader; empty for the reader beside `tessel`
     bool raw = false;
-    bool book = false; // html --book: the input is a book
+    bool book = false;                             // html --book: the input is a book
     std::optional<std::array<uint8_t, 3>> colours; // --colours: bar, normal, highlight
 };
 

@@ -85,9 +85,8 @@ int run_html(const ToolRequest& request, std::ostream&, std::ostream& err) {
     std::string looked_in;
     const std::string folder = web_template_folder(looked_in);
     if (folder.empty()) {
-        err << "tessel: the reader for web pages (" << web_module_name << " and "
-            << web_page_name << ") is in neither " << looked_in
-            << "; build it with scripts/build-web\n";
+        err << "tessel: the reader for web pages (" << web_module_name << " and " << web_page_name
+            << ") is in neither " << looked_in << "; build it with scripts/build-web\n";
         return 1;
     }
     const std::string module_path = folder + "/" + web_module_name;
