@@ -123,3 +123,18 @@ test("html refuses what it cannot make into a page, and writes nothing", async (
         });
     }
 });
+
+test("an installed tessel finds the web reader in its own prefix", () => {
+    const prefix = path.join(work, "prefix");
+    execFileSync("cmake", ["--install", path.join(bin, ".."), "--prefix", prefix],
+        { stdio: "ignore" });
+    assert.ok(fs.existsSync(path.join(prefix, "share/tessel/tessel-web.wasm")));
+    const html = path.join(work, "installed.html");
+    execFileSync(path.join(prefix, "bin/tessel"), ["html", guide, "-o", html]);
+    assert.ok(moduleOfPage(html).module.length > 50011);
+    fs.renameSync(path.join(prefix, "share/tessel"), path.join(prefix, "share/elsewhere"));
+    const result = spawnSync(path.join(prefix, "bin/tessel"), ["html", guide, "-o", html + "2"],
+        { encoding: "utf8" });
+    assert.strictEqual(result.status, 1);
+    assert.match(result.stderr, /the reader for web pages .* is in none of .*share\/tessel/);
+});

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 namespace tessel {
 
 namespace {
@@ -16,13 +18,24 @@ bool holds_template(const std::string& folder) {
 } // namespace
 
 std::string web_template_folder(std::string& looked_in) {
-    const std::string beside = folder_of_running_program();
-    const std::string installed = TESSEL_WEB_TEMPLATE_DIR;
-    looked_in = (beside.empty() ? std::string() : beside + " and ") + installed;
-    if (!beside.empty() && holds_template(beside)) {
-        return beside;
+    const std::string program = folder_of_running_program();
+    // Beside the program as built; then the shared data of the prefix it is installed in,
+    // found from the program's own place (so an install under any prefix finds its own) and
+    // as configured.
+    std::vector<std::string> folders;
+    if (!program.empty()) {
+        folders.push_back(program);
+        folders.push_back(program + "/../share/tessel");
     }
-    return holds_template(installed) ? installed : std::string();
+    folders.push_back(TESSEL_WEB_TEMPLATE_DIR);
+    looked_in.clear();
+    for (const std::string& folder : folders) {
+        if (holds_template(folder)) {
+            return folder;
+        }
+        looked_in += (looked_in.empty() ? "" : ", ") + folder;
+    }
+    return {};
 }
 
 } // namespace tessel

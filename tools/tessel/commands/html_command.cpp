@@ -86,7 +86,7 @@ int run_html(const ToolRequest& request, std::ostream&, std::ostream& err) {
     const std::string folder = web_template_folder(looked_in);
     if (folder.empty()) {
         err << "tessel: the reader for web pages (" << web_module_name << " and " << web_page_name
-            << ") is in neither " << looked_in << "; build it with scripts/build-web\n";
+            << ") is in none of " << looked_in << "; build it with scripts/build-web\n";
         return 1;
     }
     const std::string module_path = folder + "/" + web_module_name;

@@ -15,9 +15,10 @@
     const closedLine = document.getElementById("closed");
 
     // What the tests and benchmarks read: the state ("starting", "waiting", "busy",
-    // "closed"), how often the module waited for a key, the bells, the exit code.
+    // "closed"), how often the module waited for a key, the bells, the exit code, and when
+    // the first screen stood ready (milliseconds from the navigation) and was next painted.
     const page = { state: "starting", waits: 0, bells: 0, exitCode: null, rows: 0,
-        rowHeight: 0, firstScreenAt: null };
+        rowHeight: 0, firstScreenAt: null, firstFrameAt: null };
     window.tesselPage = page;
     const setState = (state) => {
         page.state = state;
@@ -245,6 +246,7 @@
             ++page.waits;
             if (page.firstScreenAt === null) {
                 page.firstScreenAt = performance.now();
+                requestAnimationFrame(() => { page.firstFrameAt = performance.now(); });
             }
             keyWaiter = wake;
             setState("waiting");
