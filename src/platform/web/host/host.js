@@ -48,25 +48,45 @@
     }
 
     // The screen's size: rows of 80 cells at the font's own height, scaled to the window's
-    // width; as many rows as the window's height holds, 24..255, fixed for the run.
+    // width (or smaller, so that 24 rows fit its height); as many rows as the window's height
+    // holds, 24..255, fixed for the run.
     const metrics = { width: 0, height: 0, scale: 1, rowHeight: 1 };
-    function measure() {
+    // A row of 80 cells at the present font size: its width and height.
+    function measureRow() {
         const probe = document.createElement("div");
         probe.className = "row";
+        probe.style.lineHeight = "normal";
         probe.textContent = "\u2588".repeat(columns);
         screenElement.appendChild(probe);
         const box = probe.getBoundingClientRect();
+        probe.remove();
+        return box;
+    }
+    function measure() {
+        const box = measureRow();
         metrics.width = box.width;
         metrics.height = box.height;
-        probe.remove();
         fit();
     }
-    // The font size that makes 80 cells fill the width, and a whole number of pixels a row so
-    // that rows of one colour meet without a seam.
+    // The font size that makes 80 cells fill the width (glyph widths may round to whole
+    // pixels, so it is corrected by what a row then measures), and a whole number of pixels a
+    // row so that rows of one colour meet without a seam.
     function fit() {
-        metrics.scale = document.documentElement.clientWidth / metrics.width;
+        // At least 24 rows must fit the window's height too: a wide, low window gets a
+        // smaller font rather than a screen cut off.
+        const fitsHeight = Math.floor(window.innerHeight / 24 / metrics.height * metrics.width);
+        const target = Math.min(document.documentElement.clientWidth, fitsHeight);
+        let size = 20 * target / metrics.width;
+        for (let i = 0; i < 4; ++i) {
+            screenElement.style.fontSize = `${size}px`;
+            const width = measureRow().width;
+            if (width <= target && width > target - columns / 2) {
+                break;
+            }
+            size *= (width <= target ? target / width : (target - 1) / width);
+        }
+        metrics.scale = size / 20;
         const rowHeight = Math.max(1, Math.floor(metrics.height * metrics.scale));
-        screenElement.style.fontSize = `${20 * metrics.scale}px`;
         screenElement.style.lineHeight = `${rowHeight}px`;
         metrics.rowHeight = rowHeight;
         page.rowHeight = rowHeight;
