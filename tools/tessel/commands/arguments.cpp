@@ -38,6 +38,9 @@ std::optional<Command> command_named(const std::string& word) {
     if (word == "verify") {
         return Command::verify;
     }
+    if (word == "html") {
+        return Command::html;
+    }
     if (word == "help" || word == "--help" || word == "-h") {
         return Command::help;
     }
@@ -133,6 +136,10 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             request.all_targets = true;
             continue;
         }
+        if (word == "--book") {
+            request.book = true;
+            continue;
+        }
         // The options with a value: "-o FILE", "--output FILE" or "--output=FILE".
         std::string option = word;
         std::optional<std::string> value;
@@ -174,6 +181,12 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     if (what == Command::bind && request.output.empty()) {
         return failure("bind needs -o BOOK");
     }
+    if (what == Command::html && request.output.empty()) {
+        return failure("html needs -o PAGE");
+    }
+    if (request.book && (what != Command::html || request.raw)) {
+        return failure("--book applies to html only, without --raw");
+    }
     if ((what == Command::check || what == Command::info) && !request.output.empty()) {
         return failure(name + " writes no file: -o does not apply");
     }
@@ -189,12 +202,13 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     if (what == Command::verify && !request.output.empty()) {
         return failure("verify writes no file: -o does not apply");
     }
-    if (request.raw && what != Command::bind && what != Command::extract) {
-        return failure("--raw applies to bind and extract only");
+    if (request.raw && what != Command::bind && what != Command::extract && what != Command::html) {
+        return failure("--raw applies to bind, html and extract only");
     }
     if (colour_text) {
-        if (what != Command::bind || !request.raw) {
-            return failure("--colours applies to bind --raw only (a source sets @colours)");
+        if ((what != Command::bind && what != Command::html) || !request.raw) {
+            return failure("--colours applies to bind --raw and html --raw only (a source sets "
+                           "@colours)");
         }
         request.colours = parse_colour_list(*colour_text);
         if (!request.colours) {

@@ -9,7 +9,7 @@
 
 namespace tessel {
 
-enum class Command { help, version, bind, check, extract, info, targets, verify };
+enum class Command { help, version, bind, check, extract, info, targets, verify, html };
 
 struct ToolRequest {
     Command command = Command::help;
@@ -20,6 +20,7 @@ struct ToolRequest {
     bool all_targets = false;
     std::string against; // verify --against; empty for the templates installed with `tessel`
     bool raw = false;
+    bool book = false;                             // html --book: the input is a book
     std::optional<std::array<uint8_t, 3>> colours; // --colours: bar, normal, highlight
 };
 

@@ -11,6 +11,7 @@ int run_bind_raw(const ToolRequest& request, std::ostream& out, std::ostream& er
 int run_bind(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_check(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_extract(const ToolRequest& request, std::ostream& out, std::ostream& err);
+int run_html(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_targets(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_verify(const ToolRequest& request, std::ostream& out, std::ostream& err);

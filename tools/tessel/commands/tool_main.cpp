@@ -21,6 +21,8 @@ constexpr const char* help_text =
     "             [--colours BAR,NORMAL,HIGHLIGHT]\n"
     "      Bind DOCUMENT's bytes exactly as they are (CR line ends, control codes);\n"
     "      --colours sets the colour defaults, two hex digits each, e.g. 70,9F,9E.\n"
+    "  tessel html SOURCE -o PAGE | --book BOOK -o PAGE | --raw DOCUMENT -o PAGE\n"
+    "      Write the book as one web page (HTML) that reads it in a browser.\n"
     "  tessel check SOURCE\n"
     "      Report the errors and warnings of a source; write nothing.\n"
     "  tessel extract BOOK [-o SOURCE] [--raw]\n"
@@ -66,6 +68,8 @@ int run_tool(const std::vector<std::string>& arguments, std::ostream& out, std::
         return run_targets(request, out, err);
     case Command::verify:
         return run_verify(request, out, err);
+    case Command::html:
+        return run_html(request, out, err);
     }
     return 2;
 }

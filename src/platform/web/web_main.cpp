@@ -1,0 +1,58 @@
+// The reader in a web page: the module's entry points, called by the page's host script.
+
+#include "common/cp437.h"
+#include "document/document_index.h"
+#include "platform/web/web_platform.h"
+#include "viewer/viewer.h"
+
+#include <cstdint>
+
+namespace {
+
+// Where asyncify keeps the call stack of a wait while the page runs: the first two words
+// are the start and the end of the free space that follows them.
+struct AsyncStack {
+    uint32_t start;
+    uint32_t end;
+    uint8_t space[64 * 1024];
+};
+AsyncStack async_stack;
+
+} // namespace
+
+// The asyncify stack, its two words set for an empty stack.
+extern "C" __attribute__((export_name("tessel_async_stack"))) void* tessel_async_stack() {
+    async_stack.start = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(async_stack.space));
+    async_stack.end = static_cast<uint32_t>(
+        reinterpret_cast<uintptr_t>(async_stack.space + sizeof async_stack.space));
+    return &async_stack;
+}
+
+// Shows the book until Esc; returns the exit code (1 when the carried block cannot be shown).
+extern "C" __attribute__((export_name("tessel_run"))) int tessel_run() {
+    using namespace tessel;
+    const DocumentBlock& block = carried_document_block();
+    uint32_t lines = 0;
+    web::WebPlatform page;
+    const BlockFault fault = check_document_block(block, lines);
+    if (fault != BlockFault::none) {
+        ShortString message("tessel-reader: this book cannot be shown: ");
+        message.append(describe_block_fault(fault));
+        page.platform().console.write_text(message);
+        return 1;
+    }
+    return run_viewer(page.platform(), block, carried_settings_record());
+}
+
+// The glyph of a byte of code page 437 as a Unicode code point: the host's screen and file
+// names show bytes by this table, the terminal's own.
+extern "C" __attribute__((export_name("tessel_glyph"))) uint32_t tessel_glyph(uint32_t byte) {
+    return static_cast<uint32_t>(tessel::glyph_of(static_cast<uint8_t>(byte)));
+}
+
+// The byte of code page 437 whose glyph is `code_point`, or -1: keys typed as characters
+// become bytes by the terminal's own table.
+extern "C" __attribute__((export_name("tessel_byte_of_glyph"))) int
+tessel_byte_of_glyph(uint32_t code_point) {
+    return tessel::byte_of_glyph(static_cast<char32_t>(code_point));
+}

@@ -1,0 +1,36 @@
+#pragma once
+// A book as one web page: the reader's module with the book's block in it, written as base64
+// into the page template together with the book's title.
+
+#include "book/reader_image.h"
+
+#include <optional>
+#include <string>
+
+namespace tessel {
+
+// The places of the module's data segments in its file. Nothing when `module` is not a
+// WebAssembly module whose sections can be read.
+struct ByteRange {
+    size_t start;
+    size_t size;
+};
+std::optional<std::vector<ByteRange>> data_segments_of_module(const Bytes& module);
+
+// True when `size` bytes from `start` lie inside one data segment, so that the module loads
+// them into memory in one piece; otherwise sets `error`.
+bool lies_in_one_segment(const std::vector<ByteRange>& segments, size_t start, size_t size,
+                         const char* what, std::string& error);
+
+// The title of the page: the document's header line as the title row shows it, else "Tessel
+// book"; as HTML text.
+std::string page_title(const Bytes& document);
+
+// The page template with the module and the title in place of their markers, each of which it
+// must hold exactly once; nothing (and `error`) otherwise.
+std::optional<std::string> fill_page(const std::string& page, const Bytes& module,
+                                     const std::string& title, std::string& error);
+
+std::string base64_of(const Bytes& bytes);
+
+} // namespace tessel

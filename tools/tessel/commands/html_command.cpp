@@ -1,0 +1,122 @@
+// `tessel html SOURCE -o PAGE` (also `--book BOOK` and `--raw DOCUMENT`): the book as one web
+// page, its reader's module carrying the same document block and settings record as a book.
+
+#include "book/book_output.h"
+#include "book/book_settings.h"
+#include "book/document_limits.h"
+#include "book/web_page.h"
+#include "book/web_template.h"
+#include "commands/commands.h"
+#include "source/book_compiler.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace tessel {
+
+namespace {
+
+// The module template with its parts located, each lying whole in one data segment.
+std::optional<ReaderImage> load_module(const std::string& path, std::ostream& err) {
+    auto module = load_reader(path, true, err);
+    if (!module) {
+        return std::nullopt;
+    }
+    std::string reason;
+    const auto segments = data_segments_of_module(module->bytes);
+    if (!segments) {
+        err << "tessel: " << path << ": is not a WebAssembly module that can be read\n";
+        return std::nullopt;
+    }
+    if (!lies_in_one_segment(*segments, module->block_offset, sizeof(DocumentBlock),
+                             "document block", reason) ||
+        !lies_in_one_segment(*segments, *module->settings_offset, sizeof(SettingsRecord),
+                             "settings record", reason)) {
+        err << "tessel: " << path << ": " << reason << '\n';
+        return std::nullopt;
+    }
+    return module;
+}
+
+// Puts the document of the request's input into the module, as `bind` puts it into a reader.
+bool write_document(const ToolRequest& request, ReaderImage& module, std::ostream& err) {
+    std::string reason;
+    if (request.book) {
+        const auto book = load_reader(request.input, true, err);
+        if (!book) {
+            return false;
+        }
+        std::copy_n(book->block(), sizeof(DocumentBlock), module.block());
+        std::copy_n(book->settings(), sizeof(SettingsRecord), module.settings());
+        return true;
+    }
+    const auto input = read_whole_file(request.input, reason,
+                                       request.raw ? document_read_limit : source_read_limit);
+    if (!input) {
+        err << "tessel: " << request.input << ": cannot read: " << reason << '\n';
+        return false;
+    }
+    if (request.raw) {
+        if (const auto fault = document_limit_fault(input->bytes)) {
+            err << "tessel: " << request.input << ": " << *fault << '\n';
+            return false;
+        }
+        module.set_document(input->bytes);
+        if (request.colours) {
+            std::copy_n(request.colours->begin(), 3, module.block() + colour_defaults_offset);
+        }
+        return true;
+    }
+    Diagnostics diagnostics;
+    const CompiledBook book = compile_source(input->bytes, diagnostics);
+    diagnostics.print(err, request.input);
+    if (diagnostics.has_errors()) {
+        err << "tessel: " << request.input << ": " << diagnostics.error_count()
+            << (diagnostics.error_count() == 1 ? " error" : " errors") << "; no page written\n";
+        return false;
+    }
+    module.set_document(book.document);
+    apply_book_settings(module, book.settings);
+    return true;
+}
+
+} // namespace
+
+int run_html(const ToolRequest& request, std::ostream&, std::ostream& err) {
+    std::string looked_in;
+    const std::string folder = web_template_folder(looked_in);
+    if (folder.empty()) {
+        err << "tessel: the reader for web pages (" << web_module_name << " and " << web_page_name
+            << ") is in none of " << looked_in << "; build it with scripts/build-web\n";
+        return 1;
+    }
+    const std::string module_path = folder + "/" + web_module_name;
+    const std::string page_path = folder + "/" + web_page_name;
+    if (!output_path_allowed(request.output, page_path, request.input, err)) {
+        return 1;
+    }
+    auto module = load_module(module_path, err);
+    if (!module || !write_document(request, *module, err)) {
+        return 1;
+    }
+    std::string reason;
+    const auto page = read_whole_file(page_path, reason, source_read_limit);
+    if (!page) {
+        err << "tessel: " << page_path << ": cannot read the page template: " << reason << '\n';
+        return 1;
+    }
+    const auto filled = fill_page(std::string(page->bytes.begin(), page->bytes.end()),
+                                  module->bytes, page_title(module->document()), reason);
+    if (!filled) {
+        err << "tessel: " << page_path << ": " << reason << '\n';
+        return 1;
+    }
+    if (!write_file_replacing(request.output, Bytes(filled->begin(), filled->end()), 0644,
+                              reason)) {
+        err << "tessel: " << request.output << ": cannot write the page: " << reason << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace tessel
