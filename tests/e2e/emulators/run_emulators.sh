@@ -74,7 +74,7 @@ case_keys=()
 case_events=()
 case_expected=()
 while IFS='|' read -r key event expected; do
-    key=$(echo "$key" | sed 's/ *$//')
+    key=${key%"${key##*[! ]}"}
     case_keys+=("$key")
     case_events+=("$(echo "$event" | tr -d ' ')")
     case_expected+=("$(echo "$expected" | sed 's/^ *//; s/ *$//')")
@@ -91,7 +91,8 @@ if [[ ! -s "$work/display" ]]; then
     echo "SKIP: Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
     exit 0
 fi
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 # The session each terminal runs: the reader under `script`, which records what the reader
 # writes (out) and what the terminal sends (in), and then its exit status.
@@ -168,6 +169,10 @@ run_terminal() {
         column_note[$name]="is not a terminal of this stage"
         return 1
     fi
+    if ((SECONDS - stage_start > stage_budget)); then
+        column_note[$name]="not started: the stage's time is up"
+        return 1
+    fi
     if ! command -v "${needs[$name]}" >/dev/null 2>&1; then
         column_note[$name]="not installed"
         return 1
@@ -198,6 +203,8 @@ run_terminal() {
     pane=$name
     tmux -L "$socket" -f /dev/null new-session -d -s "$pane" -x "$columns" -y "$rows" \
         "stty raw -echo -opost; exec tail -n +2 -f $dir/out"
+    # W, N and B are read by the expressions of the cases.
+    # shellcheck disable=SC2034
     local W=$((rows - 2)) N=$line_count B
     window=$(timeout 10 xdotool search --sync --onlyvisible --class "${window_class[$name]}" |
         head -n 1)
@@ -222,6 +229,7 @@ run_terminal() {
             continue
         fi
         expected=${case_expected[$i]}
+        # shellcheck disable=SC2034
         B=$shown
         before=$(stat -c %s "$dir/in" 2>/dev/null || echo 0)
         xdotool key "${case_events[$i]}"
