@@ -261,6 +261,9 @@ run_terminal() {
             [[ "$got" =~ ^[0-9]+$ ]] && shown=$got
         fi
         [[ -z "$got" ]] && got="nothing"
+        if [[ "${case_keys[$i]}" == Alt-1 ]]; then
+            column_note[$name]+=", Alt-1 sent as $(sent_since "$dir/in" "$before")"
+        fi
         if ((ok)); then
             result[$name,$i]=ok
             passed=$((passed + 1))
