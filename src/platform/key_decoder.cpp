@@ -1,6 +1,7 @@
 // The key decoder. Terminals send a key as a byte, as a UTF-8 character or as an escape
 // sequence; the decoder knows the xterm modifier protocol generically (CSI n ; m ~,
-// CSI 1 ; m X, SS3 X), the VT220, rxvt and Linux console variants, and ESC before a key as Alt.
+// CSI 1 ; m X, SS3 X), the VT220, rxvt and Linux console variants, ESC before a key as Alt, and
+// the eight-bit form of the Alt keys the reader acts on (the key's character plus 128).
 // Whatever it does not know is consumed through its final byte and dropped, so that no part of
 // a sequence is ever taken for typed text.
 
@@ -216,6 +217,23 @@ constexpr uint8_t alt_code_of(uint8_t character) {
     }
 }
 
+// The Alt key whose eight-bit form is `character` (a Latin-1 character, or a byte in a locale
+// that is not UTF-8), or 0. A terminal that sends Alt as the key's character plus 128 (xterm
+// as it comes) sends Alt-1 as U+00B1 (the byte B1h) and Alt-D as U+00E4 (E4h). Only the Alt
+// keys the reader acts on are taken: Alt-0..Alt-9 (U+00B0..U+00B9) and Alt-D, Alt-Shift-D
+// (U+00E4, U+00C4). These characters are not text anywhere in the reader, so none is lost;
+// every other character stays itself, so that typed letters such as U+00E9 (e acute) remain
+// text.
+constexpr uint8_t alt_code_of_eight_bit(int character) {
+    if (character >= 0xb0 && character <= 0xb9) {
+        return alt_code_of(static_cast<uint8_t>(character - 0x80));
+    }
+    if (character == 0xe4 || character == 0xc4) {
+        return alt_code_of('d');
+    }
+    return 0;
+}
+
 // The keypad in application mode (SS3 with a small letter, M for Enter, X for '='): the
 // character of the key. 0 for any other final byte.
 constexpr uint8_t keypad_character(uint8_t final_byte) {
@@ -314,7 +332,8 @@ Parameters parse_parameters(const uint8_t* bytes, int length) {
 
 } // namespace
 
-KeyDecoder::KeyDecoder(uint8_t erase_character) : erase_character_(erase_character) {}
+KeyDecoder::KeyDecoder(uint8_t erase_character, bool utf8)
+    : erase_character_(erase_character), utf8_(utf8) {}
 
 void KeyDecoder::feed(const uint8_t* bytes, int count) {
     for (int i = 0; i < count; ++i) {
@@ -355,7 +374,7 @@ void KeyDecoder::expire() {
         break;
     case State::utf8:
         for (int i = 0; i < sequence_length_; ++i) {
-            give_character(sequence_[i]);
+            give_eight_bit(sequence_[i]);
         }
         break;
     default:
@@ -446,9 +465,9 @@ bool KeyDecoder::step_ground(uint8_t byte) {
         return true;
     }
     if (byte >= 0x80) {
-        bytes_to_come_ = utf8_bytes_to_come(byte);
+        bytes_to_come_ = utf8_ ? utf8_bytes_to_come(byte) : 0;
         if (bytes_to_come_ == 0) {
-            give_character(byte); // not UTF-8: the byte itself is the character
+            give_eight_bit(byte); // not UTF-8: the byte itself is the character
             return true;
         }
         state_ = State::utf8;
@@ -578,7 +597,7 @@ bool KeyDecoder::step_utf8(uint8_t byte) {
     for (int i = 0; i < held_count; ++i) {
         held[i] = sequence_[i];
     }
-    give_character(held[0]);
+    give_eight_bit(held[0]);
     for (int i = 1; i < held_count; ++i) {
         step_ground(held[i]);
     }
@@ -592,7 +611,12 @@ void KeyDecoder::finish_utf8() {
     for (int i = 1; i < sequence_length_; ++i) {
         code_point = (code_point << 6) | (sequence_[i] & 0x3f);
     }
-    give_text_key(code_point, 0);
+    uint8_t alt_code = alt_code_of_eight_bit(code_point);
+    if (alt_code != 0) {
+        give_extended(alt_code);
+    } else {
+        give_text_key(code_point, 0);
+    }
 }
 
 void KeyDecoder::finish_csi(uint8_t final_byte) {
@@ -695,6 +719,15 @@ void KeyDecoder::give_plain_byte(uint8_t byte) {
         give_character(127); // the other of the two is Ctrl-Backspace
     } else if (byte != 0) {
         give_character(byte); // Ctrl-Space (0) has no code of its own
+    }
+}
+
+void KeyDecoder::give_eight_bit(uint8_t byte) {
+    uint8_t alt_code = alt_code_of_eight_bit(byte);
+    if (alt_code != 0) {
+        give_extended(alt_code);
+    } else {
+        give_character(byte);
     }
 }
 

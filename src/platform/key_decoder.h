@@ -10,8 +10,10 @@ namespace tessel {
 class KeyDecoder {
   public:
     // `erase_character` is the terminal's erase character (127 or 8): it gives Backspace (8),
-    // the other of the two gives Ctrl-Backspace (127).
-    explicit KeyDecoder(uint8_t erase_character = 127);
+    // the other of the two gives Ctrl-Backspace (127). `utf8` tells whether the terminal sends
+    // text as UTF-8 (the locale's character set); otherwise every byte is a character of its
+    // own.
+    explicit KeyDecoder(uint8_t erase_character = 127, bool utf8 = true);
 
     // Takes the bytes received; finished keys go to the output queue.
     void feed(const uint8_t* bytes, int count);
@@ -43,9 +45,10 @@ class KeyDecoder {
 
     // The longest sequence held; a longer one is dropped.
     static constexpr int sequence_capacity = 32;
-    // Code bytes waiting to be taken. A key never gives more code bytes than the bytes it
-    // came in, so a caller that feeds while the queue is empty never loses a key to a full
-    // queue as long as it feeds at most this many bytes at a time.
+    // Code bytes waiting to be taken. A key gives at most two code bytes for each byte it
+    // came in (a one-byte Alt key gives two), so a caller that feeds while the queue is empty
+    // never loses a key to a full queue as long as it feeds at most half this many bytes at a
+    // time.
     static constexpr int queue_capacity = 4096;
 
     bool step(uint8_t byte);
@@ -58,6 +61,7 @@ class KeyDecoder {
     void finish_ss3(uint8_t final_byte);
     void finish_utf8();
     void give_plain_byte(uint8_t byte);
+    void give_eight_bit(uint8_t byte);
     void give_alt_byte(uint8_t byte);
     void give_text_key(int code_point, int modifiers);
     void give_named_key(int key, int modifiers);
@@ -66,6 +70,7 @@ class KeyDecoder {
     void hold(uint8_t byte);
 
     uint8_t erase_character_;
+    bool utf8_;
     State state_ = State::ground;
     // ESC ESC: the key that follows has Alt.
     bool alt_ = false;

@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary terminal byte streams through the key decoder.
 //
-// Input: byte 0 chooses the erase character (bit 0: 8, else 127); then chunks, each a control
-// byte and up to 63 bytes of terminal input:
+// Input: byte 0 chooses the erase character (bit 0: 8, else 127) and the character set (bit 1:
+// one byte a character, else UTF-8); then chunks, each a control byte and up to 63 bytes of
+// terminal input:
 //   control bits 0..5  how many bytes follow (cut to what the input holds)
 //   control bits 6..7  0: feed, then take every code; 1: feed, let the escape wait run out,
 //                      take every code; 2: feed and take nothing; 3: feed the chunk 100
@@ -10,8 +11,8 @@
 //
 // Checked: the codes form whole keys (0 and a non-zero scan code; never a 0 left at the end),
 // the decoder is between keys after the wait runs out, the queue never holds more than its
-// capacity, a key never gives more code bytes than the bytes it came in, a letter typed after
-// the wait is that letter, and feeding the same bytes one at a time gives the same codes.
+// capacity, a key never gives more than two code bytes for each byte it came in, a letter typed
+// after the wait is that letter, and feeding the same bytes one at a time gives the same codes.
 
 #include "harness.h"
 #include "platform/key_decoder.h"
@@ -43,7 +44,7 @@ struct KeyReader {
 
 // One decoder and what came out of it.
 struct Run {
-    explicit Run(uint8_t erase) : decoder(erase) {}
+    Run(uint8_t erase, bool utf8) : decoder(erase, utf8) {}
     KeyDecoder decoder;
     KeyReader keys;
     std::string codes;
@@ -83,7 +84,7 @@ struct Run {
         }
         check(decoder.take() == 0, "take on an empty queue gives a code");
         check(!keys.expecting_scan_code, "a drained queue ends in the 0 of an extended key");
-        check(codes.size() <= bytes_fed, "more code bytes than bytes received");
+        check(codes.size() <= 2 * bytes_fed, "more than two code bytes for a byte received");
     }
 };
 
@@ -98,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const uint8_t erase = (data[0] & 1) != 0 ? 8 : 127;
-    Run whole(erase);  // each chunk in one feed
-    Run single(erase); // the same bytes one at a time
+    const bool utf8 = (data[0] & 2) == 0;
+    Run whole(erase, utf8);  // each chunk in one feed
+    Run single(erase, utf8); // the same bytes one at a time
     size_t at = 1;
     while (at < size) {
         const uint8_t control = data[at++];

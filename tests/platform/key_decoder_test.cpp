@@ -19,6 +19,7 @@ struct DecoderCase {
     std::string codes;              // the PC codes that come out
     bool wait_runs_out = false;     // the input ends unfinished and the escape wait expires
     uint8_t erase_character = 127;
+    bool utf8 = true; // the locale's character set is UTF-8
 };
 
 std::string decode(KeyDecoder& decoder) {
@@ -140,6 +141,30 @@ const std::vector<DecoderCase> decoder_cases = {
     {"an unfinished UTF-8 start when the wait runs out", {"\xe2\x94"}, "\xe2\x94", true},
     {"overlong and surrogate forms are bytes", {"\xc0\xaf\xed\xa0\x80"}, "\xc0\xaf\xed\xa0\x80"},
     {"ESC before text is Esc", {"\x1b\xc3\xa9"}, "\x1b\x82"},
+    // Alt as the key's character plus 128 (xterm as it comes): only the Alt keys the reader
+    // acts on are taken so; the characters beside them stay text.
+    {"eight-bit Alt keys among text, UTF-8",
+     {"a\xc2\xb1\xc2\xba\xc3\xa4\xc3\xa9\xc2\xaf\xc3\xa5"},
+     "a" + ext(120) + "\xa7" + ext(32) + "\x82\x86"},
+    {"eight-bit Alt key split across reads", {"\xc2", "\xb9"}, ext(128)},
+    {"ESC before an eight-bit Alt key is Esc", {"\x1b\xc2\xb5"}, "\x1b" + ext(124)},
+    {"eight-bit Alt bytes that are not UTF-8, in a UTF-8 locale",
+     {"\xb0\xb9\xe4\xc4x"},
+     ext(129) + ext(128) + ext(32) + ext(32) + "x"},
+    {"Alt-D as a byte in a UTF-8 locale when the wait runs out", {"\xe4"}, ext(32), true},
+    {"eight-bit Alt keys among bytes, other locale",
+     {"a\xb1\xba\xe4\xe9\xc3\xa9"},
+     "a" + ext(120) + "\xba" + ext(32) + "\xe9\xc3\xa9",
+     false,
+     127,
+     false},
+    {"keys and eight-bit Alt keys, other locale",
+     {"\x1b[1;3P\x1b\xb1\x1b"
+      "d\xc4"},
+     ext(104) + "\x1b" + ext(120) + ext(32) + ext(32),
+     false,
+     127,
+     false},
     // Sequences without a key: consumed whole, nothing comes out.
     {"bracketed paste marks", {"\x1b[200~hi\x1b[201~"}, "hi"},
     {"unknown key number", {"\x1b[99~x"}, "x"},
@@ -161,8 +186,8 @@ const std::vector<DecoderCase> decoder_cases = {
 TEST(KeyDecoder, DecodesTerminalBytesIntoPcCodes) {
     for (const DecoderCase& test : decoder_cases) {
         SCOPED_TRACE(test.what);
-        KeyDecoder whole(test.erase_character);
-        KeyDecoder bytewise(test.erase_character);
+        KeyDecoder whole(test.erase_character, test.utf8);
+        KeyDecoder bytewise(test.erase_character, test.utf8);
         std::string all;
         for (const std::string& read : test.reads) {
             feed(whole, read);
@@ -179,6 +204,45 @@ TEST(KeyDecoder, DecodesTerminalBytesIntoPcCodes) {
             }
             EXPECT_EQ(decode(*decoder), test.codes);
         }
+    }
+}
+
+// The Alt keys of the reader's key tables as a terminal sends them with Alt as the key's
+// character plus 128, one case each: the character in UTF-8, the byte in another locale, and
+// the byte in a UTF-8 locale (a terminal that does not follow the locale).
+struct EightBitAltKey {
+    const char* key;
+    uint8_t character;
+    int scan_code;
+};
+
+const std::vector<EightBitAltKey> eight_bit_alt_keys = {
+    {"Alt-0", 0xb0, 129}, {"Alt-1", 0xb1, 120}, {"Alt-2", 0xb2, 121}, {"Alt-3", 0xb3, 122},
+    {"Alt-4", 0xb4, 123}, {"Alt-5", 0xb5, 124}, {"Alt-6", 0xb6, 125}, {"Alt-7", 0xb7, 126},
+    {"Alt-8", 0xb8, 127}, {"Alt-9", 0xb9, 128}, {"Alt-D", 0xe4, 32},  {"Alt-Shift-D", 0xc4, 32},
+};
+
+TEST(KeyDecoder, TakesEightBitFormsAsTheAltKeysOfTheKeyTables) {
+    for (const EightBitAltKey& test : eight_bit_alt_keys) {
+        SCOPED_TRACE(test.key);
+        std::string utf8_form = {static_cast<char>(0xc0 | (test.character >> 6)),
+                                 static_cast<char>(0x80 | (test.character & 0x3f))};
+        std::string byte_form(1, static_cast<char>(test.character));
+
+        KeyDecoder utf8_locale(127, true);
+        feed(utf8_locale, utf8_form);
+        EXPECT_FALSE(utf8_locale.pending());
+        EXPECT_EQ(decode(utf8_locale), ext(test.scan_code));
+
+        KeyDecoder other_locale(127, false);
+        feed(other_locale, byte_form);
+        EXPECT_FALSE(other_locale.pending()); // decided at once, no escape wait
+        EXPECT_EQ(decode(other_locale), ext(test.scan_code));
+
+        KeyDecoder mismatched(127, true);
+        feed(mismatched, byte_form);
+        mismatched.expire();
+        EXPECT_EQ(decode(mismatched), ext(test.scan_code));
     }
 }
 

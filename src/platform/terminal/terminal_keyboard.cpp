@@ -78,7 +78,7 @@ void TerminalKeyboard::begin() {
         return;
     }
     session_.take_keyboard();
-    decoder_.emplace(session_.erase_character());
+    decoder_.emplace(session_.erase_character(), session_.utf8());
     escape_wait_ = escape_wait_from(std::getenv("ESCDELAY"));
 }
 

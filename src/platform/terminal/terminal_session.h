@@ -31,6 +31,8 @@ class TerminalSession : public ConsoleTerminal {
     // Saves the terminal modes (once), installs the signal handlers and sets raw input.
     void take_keyboard();
     uint8_t erase_character() const { return raw_mode_.erase_character(); }
+    // True when the locale's character set is UTF-8 (read by `check`).
+    bool utf8() const { return utf8_; }
 
     // Brings the terminal up to date with the model; the first call starts full-screen mode.
     void present();
