@@ -1,8 +1,11 @@
 #pragma once
 // Errors and warnings about a source text, each at a line and column of the source.
 
+#include "source/source_map.h"
+
 #include <cstdint>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,12 +21,16 @@ struct Diagnostic {
     Origin origin;
     bool is_warning = false;
     std::string message;
+    std::string kind;   // a warning's name, which `@allow` silences
+    uint32_t count = 1; // the same message on the same line, reported once
 };
 
 class Diagnostics {
   public:
     void error(Origin origin, std::string message);
-    void warning(Origin origin, std::string message);
+    // A warning of kind `kind` ("wide-line"), unless that kind is allowed.
+    void warning(Origin origin, const std::string& kind, std::string message);
+    void allow(const std::string& kind) { allowed_.insert(kind); }
 
     bool has_errors() const { return error_count_ > 0; }
     int error_count() const { return error_count_; }
@@ -32,9 +39,19 @@ class Diagnostics {
     // Writes "FILE:LINE:COLUMN: message" (and "warning: " for warnings), one per line.
     void print(std::ostream& err, const std::string& file_name) const;
 
+    // The lines read from elsewhere (included files, a Markdown text): printed at their places.
+    void set_source_map(SourceMap map) { map_ = std::move(map); }
+    const SourceMap& source_map() const { return map_; }
+    // "line 12", or "line 3 of part.tsl" for a line of another file.
+    std::string line_text(uint32_t line) const;
+
   private:
+    void add(Diagnostic item);
+
     std::vector<Diagnostic> items_;
     int error_count_ = 0;
+    std::set<std::string> allowed_;
+    SourceMap map_;
 };
 
 } // namespace tessel
