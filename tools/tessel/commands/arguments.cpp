@@ -30,6 +30,12 @@ std::optional<Command> command_named(const std::string& word) {
     if (word == "info") {
         return Command::info;
     }
+    if (word == "import") {
+        return Command::import;
+    }
+    if (word == "preview") {
+        return Command::preview;
+    }
     if (word == "help" || word == "--help" || word == "-h") {
         return Command::help;
     }
@@ -103,6 +109,14 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             request.raw = true;
             continue;
         }
+        if (word == "--transliterate") {
+            request.transliterate = true;
+            continue;
+        }
+        if (word == "-q" || word == "--quiet") {
+            request.quiet = true;
+            continue;
+        }
         // The options with a value: "-o FILE", "--output FILE" or "--output=FILE".
         std::string option = word;
         std::optional<std::string> value;
@@ -111,7 +125,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             value = word.substr(equals + 1);
         }
         const bool takes_value = option == "-o" || option == "--output" || option == "--reader" ||
-                                 option == "--colours" || option == "--colors";
+                                 option == "--colours" || option == "--colors" ||
+                                 option == "--from" || option == "--width";
         if (!takes_value) {
             return failure("unknown option '" + word + "'");
         }
@@ -128,6 +143,19 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             request.output = *value;
         } else if (option == "--reader") {
             request.reader = *value;
+        } else if (option == "--from") {
+            if (*value != "markdown" && *value != "tessel") {
+                return failure("--from wants markdown or tessel, not '" + *value + "'");
+            }
+            request.from = *value;
+        } else if (option == "--width") {
+            const bool digits = value->size() <= 2 &&
+                                value->find_first_not_of("0123456789") == std::string::npos;
+            const int width = digits ? std::stoi(*value) : 0;
+            if (width < 20 || width > 80) {
+                return failure("--width wants a number of columns 20..80, not '" + *value + "'");
+            }
+            request.width = static_cast<uint32_t>(width);
         } else {
             colour_text = *value;
         }
@@ -139,11 +167,27 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     if (what == Command::bind && request.output.empty()) {
         return failure("bind needs -o BOOK");
     }
-    if ((what == Command::check || what == Command::info) && !request.output.empty()) {
+    if ((what == Command::check || what == Command::info || what == Command::preview) &&
+        !request.output.empty()) {
         return failure(name + " writes no file: -o does not apply");
     }
-    if (what != Command::bind && !request.reader.empty()) {
-        return failure("--reader applies to bind only");
+    if (what != Command::bind && what != Command::preview && !request.reader.empty()) {
+        return failure("--reader applies to bind and preview only");
+    }
+    const bool reads_source = what == Command::bind || what == Command::check ||
+                              what == Command::preview || what == Command::import;
+    if (!reads_source && (!request.from.empty() || request.transliterate)) {
+        return failure("--from and --transliterate apply to bind, check, preview and import");
+    }
+    if (request.quiet && what != Command::bind) {
+        return failure("-q applies to bind only");
+    }
+    if (what == Command::import && request.from == "tessel") {
+        return failure("import reads Markdown: --from tessel does not apply");
+    }
+    if (request.raw && (!request.from.empty() || request.transliterate)) {
+        return failure("bind --raw takes the document's bytes as they are: --from and "
+                       "--transliterate do not apply");
     }
     if (request.raw && what != Command::bind && what != Command::extract) {
         return failure("--raw applies to bind and extract only");

@@ -9,7 +9,7 @@
 
 namespace tessel {
 
-enum class Command { help, version, bind, check, extract, info };
+enum class Command { help, version, bind, check, extract, info, import, preview };
 
 struct ToolRequest {
     Command command = Command::help;
@@ -18,6 +18,10 @@ struct ToolRequest {
     std::string reader; // --reader; empty for the reader beside `tessel`
     bool raw = false;
     std::optional<std::array<uint8_t, 3>> colours; // --colours: bar, normal, highlight
+    std::string from;           // --from: "markdown" or "tessel"; empty: by the extension
+    uint32_t width = 78;        // --width: the columns that Markdown text is filled to
+    bool transliterate = false; // --transliterate
+    bool quiet = false;         // -q: bind prints no summary
 };
 
 struct ParsedArguments {

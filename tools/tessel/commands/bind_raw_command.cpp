@@ -2,7 +2,9 @@
 // they are.
 
 #include "book/book_output.h"
+#include "book/book_settings.h"
 #include "book/document_limits.h"
+#include "commands/book_input.h"
 #include "commands/commands.h"
 #include "document/document_block.h"
 
@@ -10,7 +12,7 @@
 
 namespace tessel {
 
-int run_bind_raw(const ToolRequest& request, std::ostream&, std::ostream& err) {
+int run_bind_raw(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     std::string reason;
     const auto document = read_whole_file(request.input, reason);
     if (!document) {
@@ -30,13 +32,20 @@ int run_bind_raw(const ToolRequest& request, std::ostream&, std::ostream& err) {
         return 1;
     }
     book->set_document(document->bytes);
+    // The defaults of a book bound from a source without directives, whatever the template
+    // (the guide, say) carries: colours 70h/9Fh/9Eh, printing not offered, print defaults on.
+    BookSettings settings;
     if (request.colours) {
-        uint8_t* defaults = book->block() + colour_defaults_offset;
-        for (int i = 0; i < 3; ++i) {
-            defaults[i] = (*request.colours)[static_cast<size_t>(i)];
-        }
+        settings.colours = {(*request.colours)[0], (*request.colours)[1], (*request.colours)[2]};
     }
-    return write_book(*book, request.output, err) ? 0 : 1;
+    apply_book_settings(*book, settings);
+    if (!write_book(*book, request.output, err)) {
+        return 1;
+    }
+    if (!request.quiet) {
+        out << request.output << ": " << book_summary(document->bytes) << '\n';
+    }
+    return 0;
 }
 
 } // namespace tessel

@@ -12,5 +12,7 @@ int run_bind(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_check(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_extract(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err);
+int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err);
+int run_preview(const ToolRequest& request, std::ostream& out, std::ostream& err);
 
 } // namespace tessel

@@ -16,7 +16,7 @@ struct StandIn {
 
 // In order of the code points, for the search.
 constexpr StandIn stand_ins[] = {
-    {U'\u00A9', U"(C)"},   {U'\u00AE', U"(R)"},   {U'\u00B4', U"'"},     {U'\u00B8', U","},
+    {U'\u00A9', U"(C)"},   {U'\u00AD', U""},      {U'\u00AE', U"(R)"},   {U'\u00B4', U"'"},     {U'\u00B8', U","},
     {U'\u00BE', U"3/4"},   {U'\u00D7', U"x"},     {U'\u0152', U"OE"},    {U'\u0153', U"oe"},
     {U'\u02C6', U"^"},     {U'\u02DC', U"~"},     {U'\u2002', U" "},     {U'\u2003', U" "},
     {U'\u2009', U" "},     {U'\u200A', U" "},     {U'\u200B', U""},      {U'\u200C', U""},
