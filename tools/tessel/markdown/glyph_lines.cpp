@@ -89,8 +89,8 @@ std::string write_line(const SourceLineOut& line, const std::vector<LabelledLink
             column += (static_cast<uint8_t>(c) & 0xC0) != 0x80 ? 1 : 0;
         }
     };
-    if (!line.anchor.empty()) {
-        put("{anchor " + line.anchor + "}");
+    for (const std::string& anchor : line.anchors) {
+        put("{anchor " + anchor + "}");
     }
     mapped.spans.push_back({1, line.origin.line, line.origin.column});
     size_t end = line.glyphs.size();

@@ -42,7 +42,7 @@ struct LabelledLink {
 // A finished line of the source: a directive, or text with an optional anchor on it.
 struct SourceLineOut {
     std::string directive; // the whole line, when it is a directive
-    std::string anchor;    // {anchor NAME} at the start
+    std::vector<std::string> anchors; // {anchor NAME} at the start
     Glyphs glyphs;
     Origin origin;         // where the line comes from, for lines without glyphs
 };

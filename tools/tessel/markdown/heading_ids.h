@@ -11,6 +11,8 @@ namespace tessel {
 
 class HeadingIds {
   public:
+    // Keeps an anchor name for other use (the contents page's own).
+    void reserve_anchor(const std::string& name) { anchor_names_.insert(name); }
     // Takes the next heading's text; returns its anchor name.
     std::string add(const std::string& text);
     // The anchor of the heading that "#fragment" names, or "".

@@ -167,6 +167,7 @@ std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
 }
 
 void MarkdownImporter::read_headings(cmark_node* document) {
+    ids_.reserve_anchor("contents");
     std::vector<cmark_node*> headings;
     cmark_iter* iter = cmark_iter_new(document);
     for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
@@ -342,14 +343,16 @@ void MarkdownImporter::put_line(Frame& frame, const Glyphs& glyphs, Origin origi
     line.glyphs = frame.first_pending ? frame.first_prefix : frame.prefix;
     frame.first_pending = false;
     line.glyphs.insert(line.glyphs.end(), glyphs.begin(), glyphs.end());
-    line.anchor = anchor;
+    if (!anchor.empty()) {
+        line.anchors.push_back(anchor);
+    }
     line.origin = origin;
     lines_.push_back(std::move(line));
     blank_.push_back(false);
 }
 
 void MarkdownImporter::put_blank(Frame& frame) {
-    if (lines_.empty() || blank_.back() || frame.first_pending || frame.tight) {
+    if (lines_.size() <= 1 || blank_.back() || frame.first_pending || frame.tight) {
         return;
     }
     SourceLineOut line;
@@ -692,6 +695,10 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     }
     if (lines_.size() == 1) {
         lines_.push_back({}); // a book holds at least one line
+    }
+    if (title_heading_) {
+        // A link to the title heading leads to the top of the book.
+        lines_[1].anchors.insert(lines_[1].anchors.begin(), heading_anchors_[title_heading_]);
     }
     give_out_digits();
 

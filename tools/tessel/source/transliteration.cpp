@@ -52,7 +52,10 @@ constexpr StandIn stand_ins[] = {
     {U'\U0001F6A7', U":construction:"},
 };
 
-// Latin Extended-A (U+0100..U+017F): each letter without its marks.
+// Latin-1 letters (U+00C0..U+00FF) and Latin Extended-A (U+0100..U+017F): each letter
+// without its marks. Only the letters that code page 437 lacks are ever looked up.
+constexpr char32_t latin_1_letters[] =
+    U"AAAAAAECEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaeceeeeiiiidnooooo/ouuuuyty";
 constexpr char32_t latin_extended_a[] =
     U"AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSs"
     U"SsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
@@ -69,6 +72,9 @@ std::optional<std::u32string> stand_in_for(char32_t c) {
                          [](const StandIn& entry, char32_t key) { return entry.character < key; });
     if (found != std::end(stand_ins) && found->character == c) {
         return std::u32string(found->text);
+    }
+    if (c >= 0xC0 && c <= 0xFF) {
+        return std::u32string(1, latin_1_letters[c - 0xC0]);
     }
     if (c >= 0x100 && c <= 0x17F) {
         if (c == 0x132 || c == 0x133) {
