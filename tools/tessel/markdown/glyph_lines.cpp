@@ -54,17 +54,15 @@ std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width) {
             ++end;
         }
         // The word and the blank in front of it (its emphasis kept, for a group's inside).
-        Glyphs& line = lines.back();
         const size_t word = end - at;
-        if (!line.empty() && line.size() + 1 + word > width) {
+        if (!lines.back().empty() && lines.back().size() + 1 + word > width) {
             lines.emplace_back();
         }
-        Glyphs& current = lines.back();
-        if (!current.empty()) {
-            current.push_back(text[at - 1]);
+        if (!lines.back().empty()) {
+            lines.back().push_back(text[at - 1]);
         }
         for (size_t i = at; i < end; ++i) {
-            if (current.size() >= width) {
+            if (lines.back().size() >= width) {
                 lines.emplace_back();
             }
             lines.back().push_back(text[i]);
