@@ -27,8 +27,19 @@ int run_bind_raw(const ToolRequest& request, std::ostream& out, std::ostream& er
     if (!output_path_allowed(request.output, reader, request.input, err)) {
         return 1;
     }
-    auto book = load_reader(reader, false, err);
+    // The settings record is written when the template has one; a template without it still
+    // takes the text and the colours.
+    auto contents = read_whole_file(reader, reason);
+    if (!contents) {
+        err << "tessel: " << reader << ": cannot read the reader: " << reason << '\n';
+        return 1;
+    }
+    auto book = locate_reader_parts(*contents, true, reason);
     if (!book) {
+        book = locate_reader_parts(std::move(*contents), false, reason);
+    }
+    if (!book) {
+        err << "tessel: " << reader << ": " << reason << '\n';
         return 1;
     }
     book->set_document(document->bytes);

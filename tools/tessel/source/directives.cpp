@@ -237,8 +237,9 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
         diagnostics_.error(origin, "a line that begins with '@' is a directive; write \\@ for a "
                                    "text line that begins with '@'");
     } else {
+        const std::string near = closest_name(word, directive_names());
         diagnostics_.error(origin, "unknown directive '@" + word + "'" +
-                                       did_you_mean(word, directive_names()) +
+                                       (near.empty() ? "" : "; did you mean '@" + near + "'?") +
                                        " (the directives are @title, @print, @colours, "
                                        "@address, @epson-codes, @style-characters, @wrap, "
                                        "@allow, @transliterate, @include, @comment; "
