@@ -55,8 +55,8 @@ TEST(MarkdownImport, EveryConstructGivesItsSource) {
          "│ quoted text that goes on and\n│ on for a while more\n"},
         {"emphasis, code and escapes", "Use `a{b}` and *em* and **strong**; C:\\\\DOS.\n", 78,
          "Use {u a\\{b\\}} and {i em} and {b strong}; C:\\\\DOS.\n"},
-        {"a code block kept line for line, TABs to 8 columns", "```\nx\\y {z}\n\tTab\n```\n",
-         78, "  x\\\\y \\{z\\}\n          Tab\n"},
+        {"a code block kept line for line, TABs to 8 columns", "```\nx\\y {z}\n\tTab\n```\n", 78,
+         "  x\\\\y \\{z\\}\n          Tab\n"},
         {"a table in rules, its cells wrapped",
          "| Name | Value |\n|:-----|------:|\n| a | 1 |\n| long long long long words here | 22 |\n",
          30,
@@ -90,19 +90,18 @@ TEST(MarkdownImport, HeadingsMakeTheContentsPageAndTheirLinksGetDigits) {
                       "{anchor book}{anchor contents}{b Contents}\n\n"
                       "  {link 1 alpha}  Alpha\n"
                       "  {link 2 beta-part}  Beta part\n\n"
-                          "────────────────────────────────────────\n\n"
-                          "Intro.\n\n"
-                          "{anchor alpha}╔═══════╗\n║ {b Alpha} ║\n╚═══════╝\n\n"
-                          "See beta [{link 2 beta-part}] and gone <#alpah>.\n\n"
-                          "{anchor beta-part}╔═══════════╗\n║ {b Beta part} ║\n╚═══════════╝\n\n"
-                          "{anchor sub}{b Sub}\n───\n\ntext\n");
+                      "────────────────────────────────────────\n\n"
+                      "Intro.\n\n"
+                      "{anchor alpha}╔═══════╗\n║ {b Alpha} ║\n╚═══════╝\n\n"
+                      "See beta [{link 2 beta-part}] and gone <#alpah>.\n\n"
+                      "{anchor beta-part}╔═══════════╗\n║ {b Beta part} ║\n╚═══════════╝\n\n"
+                      "{anchor sub}{b Sub}\n───\n\ntext\n");
     const std::vector<Diagnostic> found = diagnostics.in_source_order();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].origin.line, 7u);
     EXPECT_EQ(found[0].origin.column, 28u);
     EXPECT_EQ(found[0].kind, "heading-link");
-    EXPECT_NE(found[0].message.find("did you mean 'alpha'"), std::string::npos)
-        << found[0].message;
+    EXPECT_NE(found[0].message.find("did you mean 'alpha'"), std::string::npos) << found[0].message;
 }
 
 TEST(MarkdownImport, LinksNearEachOtherNeverShareADigit) {
@@ -187,8 +186,8 @@ TEST_F(MarkdownBindTest, ChaptersAreTheMenuPicksAndFaultsStandAtTheirMarkdownPla
               std::string::npos)
         << err_;
     EXPECT_NE(::access(path("bad").c_str(), F_OK), 0);
-    EXPECT_EQ(run({"bind", path("bad.md"), "-o", path("bad"), "--reader", reader,
-                   "--transliterate", "-q"}),
+    EXPECT_EQ(run({"bind", path("bad.md"), "-o", path("bad"), "--reader", reader, "--transliterate",
+                   "-q"}),
               0)
         << err_;
     EXPECT_EQ(out_, "");
@@ -200,9 +199,9 @@ TEST_F(MarkdownBindTest, ImportWritesTheSourceThatBindsToTheSameBook) {
     write("notes.txt", std::string("# Notes\n\n## One\n\nA line.\n"));
     ASSERT_EQ(run({"import", path("notes.txt"), "-o", path("notes.tsl")}), 0) << err_;
     ASSERT_EQ(run({"bind", path("notes.tsl"), "-o", path("a"), "--reader", reader}), 0) << err_;
-    ASSERT_EQ(run({"bind", path("notes.txt"), "--from", "markdown", "-o", path("b"), "--reader",
-                   reader}),
-              0)
+    ASSERT_EQ(
+        run({"bind", path("notes.txt"), "--from", "markdown", "-o", path("b"), "--reader", reader}),
+        0)
         << err_;
     EXPECT_EQ(read("a"), read("b"));
 }

@@ -160,8 +160,8 @@ TEST_F(SourceFilesTest, IncludeReadsTheFileBesideAndReportsAtItsOwnLines) {
                         ", which is already being read"),
               std::string::npos)
         << err_;
-    EXPECT_NE(err_.find(path("parts/two.tsl") + ":2:10: cannot read '" +
-                        path("parts/nothing.tsl") + "': No such file or directory"),
+    EXPECT_NE(err_.find(path("parts/two.tsl") + ":2:10: cannot read '" + path("parts/nothing.tsl") +
+                        "': No such file or directory"),
               std::string::npos)
         << err_;
 }

@@ -149,8 +149,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             }
             request.from = *value;
         } else if (option == "--width") {
-            const bool digits = value->size() <= 2 &&
-                                value->find_first_not_of("0123456789") == std::string::npos;
+            const bool digits =
+                value->size() <= 2 && value->find_first_not_of("0123456789") == std::string::npos;
             const int width = digits ? std::stoi(*value) : 0;
             if (width < 20 || width > 80) {
                 return failure("--width wants a number of columns 20..80, not '" + *value + "'");

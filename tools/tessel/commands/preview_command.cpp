@@ -68,8 +68,8 @@ int run_preview(const ToolRequest& request, std::ostream&, std::ostream& err) {
     apply_book_settings(*image, book->settings);
 
     const char* temporary = std::getenv("TMPDIR");
-    std::string folder = std::string(temporary && *temporary ? temporary : "/tmp") +
-                         "/tessel-preview-XXXXXX";
+    std::string folder =
+        std::string(temporary && *temporary ? temporary : "/tmp") + "/tessel-preview-XXXXXX";
     if (!::mkdtemp(folder.data())) {
         err << "tessel: cannot make a folder for the preview: " << std::strerror(errno) << '\n';
         return 1;

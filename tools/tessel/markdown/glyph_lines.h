@@ -21,8 +21,8 @@ constexpr int no_link = -1;
 struct Glyph {
     char32_t character = U' ';
     Emphasis emphasis = Emphasis::none;
-    Origin origin;       // its place in the Markdown text
-    int link = no_link;  // a link label: the index of the link whose digit stands here
+    Origin origin;      // its place in the Markdown text
+    int link = no_link; // a link label: the index of the link whose digit stands here
 };
 using Glyphs = std::vector<Glyph>;
 
@@ -41,10 +41,10 @@ struct LabelledLink {
 
 // A finished line of the source: a directive, or text with an optional anchor on it.
 struct SourceLineOut {
-    std::string directive; // the whole line, when it is a directive
+    std::string directive;            // the whole line, when it is a directive
     std::vector<std::string> anchors; // {anchor NAME} at the start
     Glyphs glyphs;
-    Origin origin;         // where the line comes from, for lines without glyphs
+    Origin origin; // where the line comes from, for lines without glyphs
 };
 
 // The source text of a line (markup for emphasis, links and escapes), and the map of its

@@ -4,6 +4,7 @@
 #include "markdown/glyph_lines.h"
 #include "markdown/heading_ids.h"
 #include "markdown/table_layout.h"
+#include "source/source_text.h"
 #include "source/suggestions.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -111,7 +112,8 @@ class MarkdownImporter {
     void list(cmark_node* node, Frame& frame);
     void table(cmark_node* node, Frame& frame);
 
-    void put_line(Frame& frame, const Glyphs& glyphs, Origin origin, const std::string& anchor = {});
+    void put_line(Frame& frame, const Glyphs& glyphs, Origin origin,
+                  const std::string& anchor = {});
     void put_blank(Frame& frame);
     void contents_page();
     void give_out_digits();
@@ -152,8 +154,7 @@ Origin MarkdownImporter::place(int line, int byte_column) const {
 
 std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
     std::u32string text;
-    for (cmark_node* child = cmark_node_first_child(node); child;
-         child = cmark_node_next(child)) {
+    for (cmark_node* child = cmark_node_first_child(node); child; child = cmark_node_next(child)) {
         const cmark_node_type type = cmark_node_get_type(child);
         if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE) {
             text += decoded(cmark_node_get_literal(child));
@@ -178,28 +179,9 @@ void MarkdownImporter::read_headings(cmark_node* document) {
     }
     cmark_iter_free(iter);
     for (cmark_node* node : headings) {
-        std::string text;
+        std::string text; // UTF-8, as GitHub keeps letters beyond ASCII in its ids
         for (const char32_t c : plain_text(node)) {
-            std::string piece;
-            if (c < 0x80) {
-                text += static_cast<char>(c);
-            } else {
-                // UTF-8, as GitHub keeps letters beyond ASCII in its ids.
-                char32_t value = c;
-                if (value < 0x800) {
-                    text += static_cast<char>(0xC0 | (value >> 6));
-                } else if (value < 0x10000) {
-                    text += static_cast<char>(0xE0 | (value >> 12));
-                    text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-                } else {
-                    text += static_cast<char>(0xF0 | (value >> 18));
-                    text += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-                    text += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-                }
-                if (value >= 0x80) {
-                    text += static_cast<char>(0x80 | (value & 0x3F));
-                }
-            }
+            append_utf8(text, c);
         }
         heading_anchors_[node] = ids_.add(text);
     }
@@ -259,7 +241,8 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
             out.push_back({U' ', emphasis, out.empty() ? origin : out.back().origin, no_link});
             break;
         case CMARK_NODE_LINEBREAK:
-            out.push_back({hard_break, emphasis, out.empty() ? origin : out.back().origin, no_link});
+            out.push_back(
+                {hard_break, emphasis, out.empty() ? origin : out.back().origin, no_link});
             break;
         case CMARK_NODE_EMPH:
             inlines(node, emphasis == Emphasis::none ? Emphasis::italic : emphasis, out);
@@ -395,7 +378,7 @@ void MarkdownImporter::block(cmark_node* node, Frame& frame) {
     case CMARK_NODE_BLOCK_QUOTE: {
         put_blank(frame);
         Frame inner = frame;
-        const Glyphs bar = glyphs_of(U"│ ", origin);
+        const Glyphs bar = glyphs_of(std::u32string{quote_bar_glyph, U' '}, origin);
         inner.first_prefix.insert(inner.first_prefix.end(), bar.begin(), bar.end());
         inner.prefix.insert(inner.prefix.end(), bar.begin(), bar.end());
         inner.width = frame.width > 4 ? frame.width - 2 : frame.width;
@@ -407,8 +390,7 @@ void MarkdownImporter::block(cmark_node* node, Frame& frame) {
     }
     case CMARK_NODE_THEMATIC_BREAK:
         put_blank(frame);
-        put_line(frame, Glyphs(frame.width, {rule_glyph, Emphasis::none, origin, no_link}),
-                 origin);
+        put_line(frame, Glyphs(frame.width, {rule_glyph, Emphasis::none, origin, no_link}), origin);
         return;
     case CMARK_NODE_HTML_BLOCK: {
         const char* html = cmark_node_get_literal(node);

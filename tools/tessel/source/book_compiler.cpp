@@ -9,8 +9,8 @@
 #include "source/include_files.h"
 #include "source/markup.h"
 #include "source/source_parser.h"
-#include "source/suggestions.h"
 #include "source/source_text.h"
+#include "source/suggestions.h"
 
 namespace tessel {
 

@@ -86,8 +86,8 @@ std::optional<ColourDefaults> colours_of(const std::vector<std::u32string>& word
 
 const std::vector<std::string>& directive_names() {
     static const std::vector<std::string> names = {
-        "title", "print",    "colours", "colors", "address",       "epson-codes", "style-characters",
-        "wrap",  "allow",    "include", "comment", "transliterate"};
+        "title", "print", "colours", "colors",  "address",      "epson-codes", "style-characters",
+        "wrap",  "allow", "include", "comment", "transliterate"};
     return names;
 }
 
@@ -126,8 +126,8 @@ void SourceParser::parse_allow(const std::vector<std::u32string>& words,
                 list += (list.empty() ? "" : ", ") + known;
             }
             diagnostics_.error({line, columns[i]}, "no warning is named '" + name + "'" +
-                                                       did_you_mean(name, names) + " (the names are " +
-                                                       list + ")");
+                                                       did_you_mean(name, names) +
+                                                       " (the names are " + list + ")");
             continue;
         }
         out_.allowed_warnings.insert(name);

@@ -27,8 +27,8 @@ void warn_about_labels(const Bytes& document, const DocumentShape& shape,
         }
         diagnostics.warning(origins[marker], "unlabelled-link",
                             "a link without a label digit in front: no digit "
-                                             "key follows it, " +
-                                                 reach);
+                            "key follows it, " +
+                                reach);
     }
     size_t early = 0;
     for (const size_t marker : shape.markers) {
@@ -38,7 +38,7 @@ void warn_about_labels(const Bytes& document, const DocumentShape& shape,
         if (++early == most_menu_picks + 1) {
             diagnostics.warning(origins[marker], "tenth-link",
                                 "a tenth link in lines 1..99: only the first "
-                                                 "nine are menu picks (Alt-1 .. Alt-9)");
+                                "nine are menu picks (Alt-1 .. Alt-9)");
         }
     }
 }
@@ -134,11 +134,10 @@ void warn_about_width(const Bytes& document, size_t begin, size_t end, bool titl
     }
     if (first_cut != end) {
         diagnostics.warning(origins[first_cut], "wide-line",
-                            std::string(title_row ? "the title" : "this line") +
-                                                    " is " + std::to_string(column - 1) +
-                                                    " columns wide on screen; the " +
-                                                    (title_row ? "title row" : "reader") +
-                                                    " shows 80 and cuts it here");
+                            std::string(title_row ? "the title" : "this line") + " is " +
+                                std::to_string(column - 1) + " columns wide on screen; the " +
+                                (title_row ? "title row" : "reader") +
+                                " shows 80 and cuts it here");
     }
 }
 

@@ -37,10 +37,10 @@ class IncludeReader {
         }
         for (const Diagnostic& item : local.in_source_order()) {
             const uint32_t line = item.origin.line;
-            const uint32_t global =
-                line >= 1 && line <= global_numbers.size() ? global_numbers[line - 1]
-                : global_numbers.empty()                  ? next_number()
-                                                          : global_numbers.back();
+            const uint32_t global = line >= 1 && line <= global_numbers.size()
+                                        ? global_numbers[line - 1]
+                                    : global_numbers.empty() ? next_number()
+                                                             : global_numbers.back();
             diagnostics_.error({global, item.origin.column}, item.message);
         }
     }

@@ -48,8 +48,8 @@ struct ParsedSource {
     std::vector<PendingLink> links;
     std::map<std::string, AnchorPlace> anchors;
 
-    std::set<std::string> allowed_warnings;  // @allow
-    TransliterationSummary transliterated;   // the stand-ins written for characters
+    std::set<std::string> allowed_warnings; // @allow
+    TransliterationSummary transliterated;  // the stand-ins written for characters
 };
 
 // The names of the warnings that @allow can silence.

@@ -14,9 +14,8 @@ MappedPlace SourceMap::place_of(uint32_t line, uint32_t column) const {
         }
     }
     const uint32_t past = column > span->from_column ? column - span->from_column : 0;
-    const std::string* file = mapped.file < files.size() && !files[mapped.file].empty()
-                                  ? &files[mapped.file]
-                                  : nullptr;
+    const std::string* file =
+        mapped.file < files.size() && !files[mapped.file].empty() ? &files[mapped.file] : nullptr;
     return {file, span->line, span->column + past};
 }
 

@@ -18,7 +18,7 @@ struct SourceSpan {
 };
 
 struct MappedLine {
-    uint32_t file = 0;              // index into SourceMap::files
+    uint32_t file = 0;             // index into SourceMap::files
     std::vector<SourceSpan> spans; // in order of from_column; the first starts at column 1
 };
 

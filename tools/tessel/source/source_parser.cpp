@@ -105,8 +105,8 @@ bool is_anchor_name(const std::u32string& name) {
 }
 
 const std::vector<std::string>& warning_names() {
-    static const std::vector<std::string> names = {
-        "unlabelled-link", "tenth-link", "shared-digit", "emphasis-left-on", "wide-line"};
+    static const std::vector<std::string> names = {"unlabelled-link", "tenth-link", "shared-digit",
+                                                   "emphasis-left-on", "wide-line"};
     return names;
 }
 

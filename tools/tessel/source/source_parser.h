@@ -85,9 +85,9 @@ class SourceParser {
     std::map<std::string, uint32_t> directive_lines_;
     bool transliterate_ = false;
 
-    uint32_t wrap_width_ = 0;             // 0: @wrap off
-    bool paragraph_open_ = false;         // lines are being gathered into a paragraph
-    size_t paragraph_start_ = 0;          // body offset of the paragraph's first byte
+    uint32_t wrap_width_ = 0;              // 0: @wrap off
+    bool paragraph_open_ = false;          // lines are being gathered into a paragraph
+    size_t paragraph_start_ = 0;           // body offset of the paragraph's first byte
     std::vector<size_t> paragraph_blanks_; // body offsets of blanks written as characters
     std::vector<size_t> line_ends_;        // body offsets of the paragraph's line ends
 };
