@@ -7,6 +7,7 @@ set -uo pipefail
 bin="${TESSEL_BIN:?TESSEL_BIN names the folder of tessel and tessel-reader}"
 budget="${TESSEL_CORPUS_SECONDS:-60}"
 corpus="${TESSEL_CORPUS:-/usr/share/doc}"
+read -r -a options <<<"${TESSEL_CORPUS_OPTIONS:-}" # e.g. --transliterate
 work="$(mktemp -d /tmp/tessel-corpus-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
@@ -29,14 +30,14 @@ for file in "${files[@]}"; do
         *.gz) gzip -dc "$file" >"$input" 2>/dev/null || { unreadable=$((unreadable + 1)); continue; } ;;
         *) cp "$file" "$input" 2>/dev/null || { unreadable=$((unreadable + 1)); continue; } ;;
     esac
-    "$bin/tessel" import "$input" -o "$work/out.tsl" >/dev/null 2>"$work/import.err"
+    "$bin/tessel" import "$input" -o "$work/out.tsl" "${options[@]}" >/dev/null 2>"$work/import.err"
     status=$?
     if [ $status -ne 0 ]; then
         echo "FAIL: import of $file ended with status $status"; head -3 "$work/import.err"
         failures=$((failures + 1))
         continue
     fi
-    "$bin/tessel" bind "$input" -o "$work/book" --reader "$bin/tessel-reader" -q \
+    "$bin/tessel" bind "$input" -o "$work/book" --reader "$bin/tessel-reader" -q "${options[@]}" \
         >/dev/null 2>"$work/bind.err"
     status=$?
     if [ $status -eq 0 ]; then
