@@ -26,3 +26,5 @@ python3 "$root/bench/startup_instructions.py" --bin "$build/bin"
 bash "$root/bench/bench_find.sh" "$build"
 echo
 TESSEL_BIN="$build/bin" bash "$root/bench/bench_tessel.sh"
+echo
+python3 "$root/bench/bench_markdown.py" --bin "$build/bin"

@@ -204,10 +204,10 @@ TEST_F(CheckCommandTest, ReportsFileLineColumnAndTheExitStatus) {
     EXPECT_EQ(err_, path("warn.tsl") +
                         ":1:5: warning: a link without a label digit in front: "
                         "no digit key follows it, only Alt-1 (menu pick 1) leads "
-                        "there\n" +
+                        "there [unlabelled-link]\n" +
                         path("warn.tsl") +
                         ":2:11: warning: bold switched on here is still on at the end of the "
-                        "book\n");
+                        "book [emphasis-left-on]\n");
     EXPECT_NE(out_.find("of 49,999 bytes"), std::string::npos);
 
     write("bad.tsl", std::string("ok\n{link 1 gone}\n"));

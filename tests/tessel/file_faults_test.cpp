@@ -233,10 +233,16 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
     ASSERT_EQ(::truncate(path("sparse").c_str(), two_gigabytes), 0);
     ASSERT_EQ(::system(("cp " + path("book") + " " + path("big-book")).c_str()), 0);
     ASSERT_EQ(::truncate(path("big-book").c_str(), two_gigabytes), 0);
-    // Sources of nothing but '{': one far too large, one just at the limit, whose every
-    // character is a fault.
+    // Sources of nothing but '{': one far too large, two just at the limit, whose every
+    // character is a fault: on one line (one report with its count) and each on a line of its
+    // own (a hundred shown, the rest counted).
     write("braces-10m", std::string(10 * 1024 * 1024, '{'));
     write("braces-1m", std::string(1024 * 1024, '{'));
+    std::string brace_lines;
+    for (int i = 0; i < 512 * 1024; ++i) {
+        brace_lines += "{\n";
+    }
+    write("brace-lines-1m", brace_lines);
 
     struct Case {
         std::vector<std::string> arguments;
@@ -262,7 +268,8 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
         {{"bind", path("ok.tsl"), "-o", path("new"), "--reader", path("big-book")},
          {"2,147,483,648 bytes", "16,777,216"}},
         {{"check", path("braces-10m")}, {"10,485,760 bytes", "1,048,576"}},
-        {{"check", path("braces-1m")}, {"showing the first 100 of 1,048,57", "errors"}},
+        {{"check", path("braces-1m")}, {"(1,048,576 times on this line)", "1,048,576 errors"}},
+        {{"check", path("brace-lines-1m")}, {"showing the first 100 of 524,2", "errors"}},
     };
     const long most_kilobytes = 64 * 1024;
     for (const Case& c : cases) {

@@ -41,6 +41,12 @@ std::optional<Command> command_named(const std::string& word) {
     if (word == "html") {
         return Command::html;
     }
+    if (word == "import") {
+        return Command::import;
+    }
+    if (word == "preview") {
+        return Command::preview;
+    }
     if (word == "help" || word == "--help" || word == "-h") {
         return Command::help;
     }
@@ -140,6 +146,14 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             request.book = true;
             continue;
         }
+        if (word == "--transliterate") {
+            request.transliterate = true;
+            continue;
+        }
+        if (word == "-q" || word == "--quiet") {
+            request.quiet = true;
+            continue;
+        }
         // The options with a value: "-o FILE", "--output FILE" or "--output=FILE".
         std::string option = word;
         std::optional<std::string> value;
@@ -149,7 +163,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
         }
         const bool takes_value = option == "-o" || option == "--output" || option == "--reader" ||
                                  option == "--colours" || option == "--colors" ||
-                                 option == "--target" || option == "--against";
+                                 option == "--target" || option == "--against" ||
+                                 option == "--from" || option == "--width";
         if (!takes_value) {
             return failure("unknown option '" + word + "'");
         }
@@ -170,6 +185,19 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             request.target = *value;
         } else if (option == "--against") {
             request.against = *value;
+        } else if (option == "--from") {
+            if (*value != "markdown" && *value != "tessel") {
+                return failure("--from wants markdown or tessel, not '" + *value + "'");
+            }
+            request.from = *value;
+        } else if (option == "--width") {
+            const bool digits =
+                value->size() <= 2 && value->find_first_not_of("0123456789") == std::string::npos;
+            const int width = digits ? std::stoi(*value) : 0;
+            if (width < 20 || width > 80) {
+                return failure("--width wants a number of columns 20..80, not '" + *value + "'");
+            }
+            request.width = static_cast<uint32_t>(width);
         } else {
             colour_text = *value;
         }
@@ -187,11 +215,28 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     if (request.book && (what != Command::html || request.raw)) {
         return failure("--book applies to html only, without --raw");
     }
-    if ((what == Command::check || what == Command::info) && !request.output.empty()) {
+    if ((what == Command::check || what == Command::info || what == Command::preview) &&
+        !request.output.empty()) {
         return failure(name + " writes no file: -o does not apply");
     }
-    if (what != Command::bind && !request.reader.empty()) {
-        return failure("--reader applies to bind only");
+    if (what != Command::bind && what != Command::preview && !request.reader.empty()) {
+        return failure("--reader applies to bind and preview only");
+    }
+    const bool reads_source = what == Command::bind || what == Command::check ||
+                              what == Command::html || what == Command::preview ||
+                              what == Command::import;
+    if (!reads_source && (!request.from.empty() || request.transliterate)) {
+        return failure("--from and --transliterate apply to bind, check, html, preview and import");
+    }
+    if (request.quiet && what != Command::bind) {
+        return failure("-q applies to bind only");
+    }
+    if (what == Command::import && request.from == "tessel") {
+        return failure("import reads Markdown: --from tessel does not apply");
+    }
+    if (request.raw && (!request.from.empty() || request.transliterate)) {
+        return failure("bind --raw takes the document's bytes as they are: --from and "
+                       "--transliterate do not apply");
     }
     if (const auto fault = target_fault(request)) {
         return failure(*fault);

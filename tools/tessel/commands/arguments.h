@@ -9,7 +9,19 @@
 
 namespace tessel {
 
-enum class Command { help, version, bind, check, extract, info, targets, verify, html };
+enum class Command {
+    help,
+    version,
+    bind,
+    check,
+    extract,
+    info,
+    targets,
+    verify,
+    html,
+    import,
+    preview
+};
 
 struct ToolRequest {
     Command command = Command::help;
@@ -22,6 +34,10 @@ struct ToolRequest {
     bool raw = false;
     bool book = false;                             // html --book: the input is a book
     std::optional<std::array<uint8_t, 3>> colours; // --colours: bar, normal, highlight
+    std::string from;           // --from: "markdown" or "tessel"; empty: by the extension
+    uint32_t width = 78;        // --width: the columns that Markdown text is filled to
+    bool transliterate = false; // --transliterate
+    bool quiet = false;         // -q: bind prints no summary
 };
 
 struct ParsedArguments {

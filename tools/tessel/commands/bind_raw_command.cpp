@@ -2,7 +2,9 @@
 // they are.
 
 #include "book/book_output.h"
+#include "book/book_settings.h"
 #include "book/document_limits.h"
+#include "commands/book_input.h"
 #include "commands/book_targets.h"
 #include "commands/commands.h"
 #include "document/document_block.h"
@@ -11,7 +13,7 @@
 
 namespace tessel {
 
-int run_bind_raw(const ToolRequest& request, std::ostream&, std::ostream& err) {
+int run_bind_raw(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     std::string reason;
     const auto document = read_whole_file(request.input, reason, document_read_limit);
     if (!document) {
@@ -26,22 +28,42 @@ int run_bind_raw(const ToolRequest& request, std::ostream&, std::ostream& err) {
     if (!outputs || !book_outputs_allowed(*outputs, request.input, err)) {
         return 1;
     }
+    // The settings record is written when the template has one; a template without it still
+    // takes the text and the colours. The settings are those of a book bound from a source
+    // without directives, whatever the template (the guide, say) carries: colours 70h/9Fh/9Eh
+    // unless given, printing not offered, print defaults on.
+    BookSettings settings;
+    if (request.colours) {
+        settings.colours = {(*request.colours)[0], (*request.colours)[1], (*request.colours)[2]};
+    }
     std::vector<ReaderImage> books;
     for (const BookOutput& output : *outputs) {
-        auto book = load_reader(output.reader, false, err);
+        auto contents = read_whole_file(output.reader, reason, book_read_limit);
+        if (!contents) {
+            err << "tessel: " << output.reader << ": cannot read the reader: " << reason << '\n';
+            return 1;
+        }
+        auto book = locate_reader_parts(*contents, true, reason);
         if (!book) {
+            book = locate_reader_parts(std::move(*contents), false, reason);
+        }
+        if (!book) {
+            err << "tessel: " << output.reader << ": " << reason << '\n';
             return 1;
         }
         book->set_document(document->bytes);
-        if (request.colours) {
-            uint8_t* defaults = book->block() + colour_defaults_offset;
-            for (int i = 0; i < 3; ++i) {
-                defaults[i] = (*request.colours)[static_cast<size_t>(i)];
-            }
-        }
+        apply_book_settings(*book, settings);
         books.push_back(std::move(*book));
     }
-    return write_books(books, *outputs, request, err) ? 0 : 1;
+    if (!write_books(books, *outputs, request, err)) {
+        return 1;
+    }
+    if (!request.quiet) {
+        for (const BookOutput& output : *outputs) {
+            out << output.book << ": " << book_summary(document->bytes) << '\n';
+        }
+    }
+    return 0;
 }
 
 } // namespace tessel

@@ -15,5 +15,7 @@ int run_html(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_targets(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_verify(const ToolRequest& request, std::ostream& out, std::ostream& err);
+int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err);
+int run_preview(const ToolRequest& request, std::ostream& out, std::ostream& err);
 
 } // namespace tessel

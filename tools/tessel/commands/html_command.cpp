@@ -6,6 +6,7 @@
 #include "book/document_limits.h"
 #include "book/web_page.h"
 #include "book/web_template.h"
+#include "commands/book_input.h"
 #include "commands/commands.h"
 #include "source/book_compiler.h"
 
@@ -50,13 +51,12 @@ bool write_document(const ToolRequest& request, ReaderImage& module, std::ostrea
         std::copy_n(book->settings(), sizeof(SettingsRecord), module.settings());
         return true;
     }
-    const auto input = read_whole_file(request.input, reason,
-                                       request.raw ? document_read_limit : source_read_limit);
-    if (!input) {
-        err << "tessel: " << request.input << ": cannot read: " << reason << '\n';
-        return false;
-    }
     if (request.raw) {
+        const auto input = read_whole_file(request.input, reason, document_read_limit);
+        if (!input) {
+            err << "tessel: " << request.input << ": cannot read: " << reason << '\n';
+            return false;
+        }
         if (const auto fault = document_limit_fault(input->bytes)) {
             err << "tessel: " << request.input << ": " << *fault << '\n';
             return false;
@@ -67,16 +67,13 @@ bool write_document(const ToolRequest& request, ReaderImage& module, std::ostrea
         }
         return true;
     }
-    Diagnostics diagnostics;
-    const CompiledBook book = compile_source(input->bytes, diagnostics);
-    diagnostics.print(err, request.input);
-    if (diagnostics.has_errors()) {
-        err << "tessel: " << request.input << ": " << diagnostics.error_count()
-            << (diagnostics.error_count() == 1 ? " error" : " errors") << "; no page written\n";
+    // A book source or a Markdown text, as for bind.
+    const auto book = compile_input(request, err, "page");
+    if (!book) {
         return false;
     }
-    module.set_document(book.document);
-    apply_book_settings(module, book.settings);
+    module.set_document(book->document);
+    apply_book_settings(module, book->settings);
     return true;
 }
 

@@ -13,8 +13,9 @@ constexpr const char* help_text =
     "tessel " TESSEL_VERSION " - makes and examines Tessel books\n"
     "\n"
     "Usage:\n"
-    "  tessel bind SOURCE -o BOOK [--reader READER | --target TARGET]\n"
-    "      Bind a source text (.tsl) into BOOK, a new copy of the reader.\n"
+    "  tessel bind SOURCE -o BOOK [--reader READER | --target TARGET] [-q]\n"
+    "      Bind a source text (.tsl) or a Markdown text (.md) into BOOK, a new copy of\n"
+    "      the reader, and say its size, lines and menu picks (-q: say nothing).\n"
     "  tessel bind SOURCE --all-targets -o DIR\n"
     "      One book for every target there is a template for: DIR/BOOKNAME-TARGET.\n"
     "  tessel bind --raw DOCUMENT -o BOOK [--reader READER | --target TARGET]\n"
@@ -25,6 +26,13 @@ constexpr const char* help_text =
     "      Write the book as one web page (HTML) that reads it in a browser.\n"
     "  tessel check SOURCE\n"
     "      Report the errors and warnings of a source; write nothing.\n"
+    "  tessel preview SOURCE [--reader READER]\n"
+    "      Bind SOURCE into a temporary book, read it here, and remove it.\n"
+    "  tessel import FILE.md [-o SOURCE]\n"
+    "      Write a Markdown text as an editable source (to standard output without -o).\n"
+    "  Options for SOURCE and FILE.md: --from markdown|tessel (else by the extension),\n"
+    "      --width N (Markdown text filled to N columns, 20..80, 78 by default),\n"
+    "      --transliterate (stand-ins for characters code page 437 lacks: \" -- ...).\n"
     "  tessel extract BOOK [-o SOURCE] [--raw]\n"
     "      Write a source that binds to the same book (to standard output without -o);\n"
     "      --raw writes the document's exact bytes instead.\n"
@@ -70,6 +78,10 @@ int run_tool(const std::vector<std::string>& arguments, std::ostream& out, std::
         return run_verify(request, out, err);
     case Command::html:
         return run_html(request, out, err);
+    case Command::import:
+        return run_import(request, out, err);
+    case Command::preview:
+        return run_preview(request, out, err);
     }
     return 2;
 }

@@ -6,8 +6,11 @@
 #include "book/reader_image.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
+#include "source/include_files.h"
 #include "source/markup.h"
+#include "source/source_parser.h"
 #include "source/source_text.h"
+#include "source/suggestions.h"
 
 namespace tessel {
 
@@ -62,7 +65,12 @@ std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const Bytes& ske
             const auto found = anchor_lines.find(link.anchor);
             if (found == anchor_lines.end()) {
                 if (!parsed.anchors.contains(link.anchor)) {
-                    diagnostics.error(link.target, "unknown anchor '" + link.anchor + "'");
+                    std::vector<std::string> names;
+                    for (const auto& [name, place] : parsed.anchors) {
+                        names.push_back(name);
+                    }
+                    diagnostics.error(link.target, "unknown anchor '" + link.anchor + "'" +
+                                                       did_you_mean(link.anchor, names));
                 }
                 numbers.push_back(0);
                 continue;
@@ -115,11 +123,38 @@ void check_limits(const Bytes& document, const std::vector<Origin>& origins,
     }
 }
 
+// True when a line "@transliterate on" stands anywhere in the source: it holds for every line.
+bool asks_for_transliteration(const std::vector<SourceLine>& lines) {
+    static const std::u32string word = U"@transliterate";
+    for (const SourceLine& line : lines) {
+        if (line.text.compare(0, word.size(), word) != 0) {
+            continue;
+        }
+        size_t at = word.size();
+        while (at < line.text.size() && is_blank(line.text[at])) {
+            ++at;
+        }
+        size_t end = line.text.size();
+        while (end > at && is_blank(line.text[end - 1])) {
+            --end;
+        }
+        if (at > word.size() && line.text.substr(at, end - at) == U"on") {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
-CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics) {
-    const std::vector<SourceLine> lines = decode_source(source, diagnostics);
-    const ParsedSource parsed = parse_source(lines, diagnostics);
+CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
+                            const CompileOptions& options) {
+    const std::vector<SourceLine> lines = read_with_includes(source, options.path, diagnostics);
+    const bool transliterate = options.transliterate || asks_for_transliteration(lines);
+    ParsedSource parsed = parse_source(lines, diagnostics, transliterate);
+    for (const std::string& kind : parsed.allowed_warnings) {
+        diagnostics.allow(kind);
+    }
 
     CompiledBook book;
     Bytes skeleton;
@@ -165,6 +200,7 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics) {
     settings.epson_codes = parsed.epson_codes.value_or(true);
     settings.style_characters = parsed.style_characters.value_or(true);
     settings.address = parsed.address;
+    book.transliterated = std::move(parsed.transliterated);
     return book;
 }
 

@@ -5,6 +5,9 @@
 #include "book/book_settings.h"
 #include "book/file_access.h"
 #include "source/diagnostics.h"
+#include "source/transliteration.h"
+
+#include <string>
 
 #include <vector>
 
@@ -14,10 +17,17 @@ struct CompiledBook {
     Bytes document;              // the text area's bytes, header line included
     std::vector<Origin> origins; // where each document byte comes from in the source
     BookSettings settings;
+    TransliterationSummary transliterated;
+};
+
+struct CompileOptions {
+    std::string path;           // the source's file, beside which @include finds its files
+    bool transliterate = false; // stand-ins for characters without a code page 437 form
 };
 
 // Compiles a source. The result holds a usable book only when `diagnostics` has no errors.
-CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics);
+CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
+                            const CompileOptions& options = {});
 
 // The warnings about a finished document: links without a label, more than nine links in
 // lines 1..99, emphasis left on at the end, lines wider than the screen.

@@ -24,15 +24,25 @@ struct ShownFirst {
 } // namespace
 
 void Diagnostics::error(Origin origin, std::string message) {
-    add({origin, false, std::move(message)});
+    add({origin, false, std::move(message), {}, 1});
     ++error_count_;
 }
 
-void Diagnostics::warning(Origin origin, std::string message) {
-    add({origin, true, std::move(message)});
+void Diagnostics::warning(Origin origin, const std::string& kind, std::string message) {
+    if (!allowed_.contains(kind)) {
+        add({origin, true, std::move(message), kind, 1});
+    }
 }
 
 void Diagnostics::add(Diagnostic item) {
+    // One report for a message repeated on a line: a rule of 42 unknown characters is one fault.
+    for (auto it = kept_.rbegin(); it != kept_.rend() && it->item.origin.line == item.origin.line;
+         ++it) {
+        if (it->item.is_warning == item.is_warning && it->item.message == item.message) {
+            ++it->item.count;
+            return;
+        }
+    }
     Kept entry{std::move(item), reported_count_++};
     if (kept_.size() < most_shown) {
         kept_.push_back(std::move(entry));
@@ -57,6 +67,11 @@ std::vector<Diagnostic> Diagnostics::in_source_order() const {
     return items;
 }
 
+std::string Diagnostics::line_text(uint32_t line) const {
+    const MappedPlace place = map_.place_of(line, 1);
+    return "line " + std::to_string(place.line) + (place.file ? " of " + *place.file : "");
+}
+
 void Diagnostics::print(std::ostream& err, const std::string& file_name) const {
     // A binary file given as a source need not fill the screen.
     const std::vector<Diagnostic> sorted = in_source_order();
@@ -65,8 +80,16 @@ void Diagnostics::print(std::ostream& err, const std::string& file_name) const {
             << with_thousands(total_count()) << " errors and warnings\n";
     }
     for (const Diagnostic& item : sorted) {
-        err << file_name << ':' << item.origin.line << ':' << item.origin.column << ": "
-            << (item.is_warning ? "warning: " : "") << item.message << '\n';
+        const MappedPlace place = map_.place_of(item.origin.line, item.origin.column);
+        err << (place.file ? *place.file : file_name) << ':' << place.line << ':' << place.column
+            << ": " << (item.is_warning ? "warning: " : "") << item.message;
+        if (item.count > 1) {
+            err << " (" << with_thousands(item.count) << " times on this line)";
+        }
+        if (item.is_warning) {
+            err << " [" << item.kind << ']';
+        }
+        err << '\n';
     }
 }
 

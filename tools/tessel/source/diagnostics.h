@@ -1,9 +1,12 @@
 #pragma once
 // Errors and warnings about a source text, each at a line and column of the source.
 
+#include "source/source_map.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@ struct Diagnostic {
     Origin origin;
     bool is_warning = false;
     std::string message;
+    std::string kind;   // a warning's name, which `@allow` silences
+    uint32_t count = 1; // the same message on the same line, reported once
 };
 
 // Keeps the errors and warnings that will be shown (the first `most_shown` in source order)
@@ -29,7 +34,9 @@ class Diagnostics {
     static constexpr size_t most_shown = 100;
 
     void error(Origin origin, std::string message);
-    void warning(Origin origin, std::string message);
+    // A warning of kind `kind` ("wide-line"), unless that kind is allowed.
+    void warning(Origin origin, const std::string& kind, std::string message);
+    void allow(const std::string& kind) { allowed_.insert(kind); }
 
     bool has_errors() const { return error_count_ > 0; }
     int error_count() const { return error_count_; }
@@ -39,6 +46,12 @@ class Diagnostics {
     std::vector<Diagnostic> in_source_order() const;
     // Writes "FILE:LINE:COLUMN: message" (and "warning: " for warnings), one per line.
     void print(std::ostream& err, const std::string& file_name) const;
+
+    // The lines read from elsewhere (included files, a Markdown text): printed at their places.
+    void set_source_map(SourceMap map) { map_ = std::move(map); }
+    const SourceMap& source_map() const { return map_; }
+    // "line 12", or "line 3 of part.tsl" for a line of another file.
+    std::string line_text(uint32_t line) const;
 
   private:
     struct Kept {
@@ -51,6 +64,8 @@ class Diagnostics {
     size_t reported_count_ = 0;
     size_t dropped_count_ = 0;
     int error_count_ = 0;
+    std::set<std::string> allowed_;
+    SourceMap map_;
 };
 
 } // namespace tessel

@@ -1,10 +1,15 @@
 // The directive lines: "@title", "@print", "@colours", "@address", "@epson-codes",
-// "@style-characters" and "@comment".
+// "@style-characters", "@wrap", "@allow", "@transliterate", "@include" (read before the
+// parser, see include_files.cpp) and "@comment".
 
 #include "book/marker_check.h"
+#include "book/document_shape.h"
 #include "book/number_text.h"
 #include "document/document_block.h"
 #include "source/source_parser.h"
+#include "source/suggestions.h"
+
+#include <algorithm>
 
 namespace tessel {
 
@@ -80,13 +85,61 @@ std::optional<ColourDefaults> colours_of(const std::vector<std::u32string>& word
     return colours;
 }
 
+const std::vector<std::string>& directive_names() {
+    static const std::vector<std::string> names = {
+        "title", "print", "colours", "colors",  "address",      "epson-codes", "style-characters",
+        "wrap",  "allow", "include", "comment", "transliterate"};
+    return names;
+}
+
 } // namespace
+
+void SourceParser::parse_wrap(const std::vector<std::u32string>& words, Origin origin) {
+    const std::string value = words.size() == 1 ? utf8_of(words[0]) : std::string();
+    if (value == "off") {
+        wrap_width_ = 0;
+        return;
+    }
+    uint32_t width = 0;
+    bool number = !value.empty() && value.size() <= 3;
+    for (const char c : value) {
+        number = number && c >= '0' && c <= '9';
+        width = width * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (!number || width < 1 || width > screen_columns) {
+        diagnostics_.error(origin, "@wrap wants a width of 1..80 columns (@wrap 78) or off");
+        return;
+    }
+    wrap_width_ = width;
+}
+
+void SourceParser::parse_allow(const std::vector<std::u32string>& words,
+                               const std::vector<uint32_t>& columns, uint32_t line) {
+    if (words.empty()) {
+        diagnostics_.error({line, 1}, "@allow wants the name of a warning (@allow wide-line)");
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string name = utf8_of(words[i]);
+        const auto& names = warning_names();
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            std::string list;
+            for (const std::string& known : names) {
+                list += (list.empty() ? "" : ", ") + known;
+            }
+            diagnostics_.error({line, columns[i]}, "no warning is named '" + name + "'" +
+                                                       did_you_mean(name, names) +
+                                                       " (the names are " + list + ")");
+            continue;
+        }
+        out_.allowed_warnings.insert(name);
+    }
+}
 
 bool SourceParser::seen_before(const std::string& directive, Origin origin) {
     const auto [place, added] = directive_lines_.try_emplace(directive, origin.line);
     if (!added) {
-        diagnostics_.error(origin, "@" + directive + " is given twice (first at line " +
-                                       std::to_string(place->second) + ")");
+        diagnostics_.error(origin, "@" + directive + " is given twice (first at " +
+                                       diagnostics_.line_text(place->second) + ")");
     }
     return !added;
 }
@@ -115,8 +168,8 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
     std::vector<uint32_t> columns;
     const std::vector<std::u32string> words = words_of(text, begin, end, columns);
 
-    if (word == "comment") {
-        return;
+    if (word == "comment" || word == "include") {
+        return; // an @include is read before the parser, in its place
     }
     if (word == "title") {
         if (!seen_before(word, origin)) {
@@ -173,13 +226,28 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
                 (word == "epson-codes" ? out_.epson_codes : out_.style_characters) = value == "on";
             }
         }
+    } else if (word == "wrap") {
+        parse_wrap(words, argument_origin);
+    } else if (word == "allow") {
+        parse_allow(words, columns, line.number);
+    } else if (word == "transliterate") {
+        // Read before the parser too (see compile_source), so that it holds for every line.
+        if (!seen_before(word, origin)) {
+            const std::string value = words.size() == 1 ? utf8_of(words[0]) : std::string();
+            if (value != "on" && value != "off") {
+                diagnostics_.error(argument_origin, "@transliterate wants on or off");
+            }
+        }
     } else if (word.empty()) {
         diagnostics_.error(origin, "a line that begins with '@' is a directive; write \\@ for a "
                                    "text line that begins with '@'");
     } else {
-        diagnostics_.error(origin, "unknown directive '@" + word +
-                                       "' (the directives are @title, @print, @colours, "
-                                       "@address, @epson-codes, @style-characters, @comment; "
+        const std::string near = closest_name(word, directive_names());
+        diagnostics_.error(origin, "unknown directive '@" + word + "'" +
+                                       (near.empty() ? "" : "; did you mean '@" + near + "'?") +
+                                       " (the directives are @title, @print, @colours, "
+                                       "@address, @epson-codes, @style-characters, @wrap, "
+                                       "@allow, @transliterate, @include, @comment; "
                                        "write \\@ for a text line that begins with '@')");
     }
 }

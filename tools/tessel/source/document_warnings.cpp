@@ -25,9 +25,10 @@ void warn_about_labels(const Bytes& document, const DocumentShape& shape,
                         std::to_string(pick + 1) + ") leads there";
             }
         }
-        diagnostics.warning(origins[marker], "a link without a label digit in front: no digit "
-                                             "key follows it, " +
-                                                 reach);
+        diagnostics.warning(origins[marker], "unlabelled-link",
+                            "a link without a label digit in front: no digit "
+                            "key follows it, " +
+                                reach);
     }
     size_t early = 0;
     for (const size_t marker : shape.markers) {
@@ -35,9 +36,46 @@ void warn_about_labels(const Bytes& document, const DocumentShape& shape,
             break;
         }
         if (++early == most_menu_picks + 1) {
-            diagnostics.warning(origins[marker], "a tenth link in lines 1..99: only the first "
-                                                 "nine are menu picks (Alt-1 .. Alt-9)");
+            diagnostics.warning(origins[marker], "tenth-link",
+                                "a tenth link in lines 1..99: only the first "
+                                "nine are menu picks (Alt-1 .. Alt-9)");
         }
+    }
+}
+
+// Two links with the same label digit that can stand on one screen (a window of 22 lines, as
+// on a 24-row terminal): the digit key follows only the upper one.
+void warn_about_shared_digits(const Bytes& document, const DocumentShape& shape,
+                              const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+    constexpr size_t window_lines = 22;
+    struct Labelled {
+        size_t line;
+        uint32_t target;
+        Origin origin;
+    };
+    std::vector<Labelled> with_digit[10];
+    for (const size_t marker : shape.markers) {
+        size_t label = 0;
+        if (!link_has_label(document, shape.text_start, marker, label)) {
+            continue;
+        }
+        const int digit = document[label] - '0';
+        const size_t line = shape.line_of(label);
+        const uint32_t target = link_number_at(document, marker).value;
+        for (auto earlier = with_digit[digit].rbegin();
+             earlier != with_digit[digit].rend() && earlier->line + window_lines > line;
+             ++earlier) {
+            if (earlier->target != target) {
+                diagnostics.warning(origins[label], "shared-digit",
+                                    "label " + std::to_string(digit) +
+                                        " is also the label of a link on " +
+                                        diagnostics.line_text(earlier->origin.line) +
+                                        ", which can be on screen with this one: the digit key "
+                                        "follows the upper one only");
+                break;
+            }
+        }
+        with_digit[digit].push_back({line, target, origins[label]});
     }
 }
 
@@ -64,7 +102,7 @@ void warn_about_open_emphasis(const Bytes& document, const DocumentShape& shape,
     }
     for (const Family& family : families) {
         if (family.open) {
-            diagnostics.warning(origins[family.opened_at],
+            diagnostics.warning(origins[family.opened_at], "emphasis-left-on",
                                 std::string(family.name) +
                                     " switched on here is still on at the end of the book");
         }
@@ -95,11 +133,11 @@ void warn_about_width(const Bytes& document, size_t begin, size_t end, bool titl
         }
     }
     if (first_cut != end) {
-        diagnostics.warning(origins[first_cut], std::string(title_row ? "the title" : "this line") +
-                                                    " is " + std::to_string(column - 1) +
-                                                    " columns wide on screen; the " +
-                                                    (title_row ? "title row" : "reader") +
-                                                    " shows 80 and cuts it here");
+        diagnostics.warning(origins[first_cut], "wide-line",
+                            std::string(title_row ? "the title" : "this line") + " is " +
+                                std::to_string(column - 1) + " columns wide on screen; the " +
+                                (title_row ? "title row" : "reader") +
+                                " shows 80 and cuts it here");
     }
 }
 
@@ -109,6 +147,7 @@ void warn_about_document(const Bytes& document, const std::vector<Origin>& origi
                          Diagnostics& diagnostics) {
     const DocumentShape shape = shape_of_document(document);
     warn_about_labels(document, shape, origins, diagnostics);
+    warn_about_shared_digits(document, shape, origins, diagnostics);
     warn_about_open_emphasis(document, shape, origins, diagnostics);
     if (shape.text_start > 0) {
         const size_t title_end = shape.text_start - 1;

@@ -1,6 +1,7 @@
 // The forms of a text line: characters, backslash escapes, and the {...} markup.
 
 #include "source/source_parser.h"
+#include "source/suggestions.h"
 
 namespace tessel {
 
@@ -219,8 +220,12 @@ void SourceParser::parse_word_form(const std::u32string& word,
             parse_anchor(arguments, argument_origins, origin);
         }
     } else {
-        diagnostics_.error(origin, "unknown markup word '" + name +
-                                       "' (the words are u, b, i, u+, u-, b+, b-, i+, i-, link, "
+        static const std::vector<std::string> words = {"u",      "b",   "i",    "u+",  "u-",
+                                                       "b+",     "b-",  "i+",   "i-",  "link",
+                                                       "anchor", "tab", "byte", "join"};
+        diagnostics_.error(origin, "unknown markup word '" + name + "'" +
+                                       did_you_mean(name, words) +
+                                       " (the words are u, b, i, u+, u-, b+, b-, i+, i-, link, "
                                        "anchor, tab, byte, join; write \\{ for a brace)");
     }
 }
@@ -287,8 +292,9 @@ void SourceParser::parse_anchor(const std::vector<std::u32string>& arguments,
     const auto [place, added] =
         out_.anchors.try_emplace(name, AnchorPlace{out_.body.size(), argument_origins[0]});
     if (!added) {
-        diagnostics_.error(argument_origins[0], "anchor '" + name + "' is already set at line " +
-                                                    std::to_string(place->second.origin.line));
+        diagnostics_.error(argument_origins[0],
+                           "anchor '" + name + "' is already set at " +
+                               diagnostics_.line_text(place->second.origin.line));
     }
 }
 

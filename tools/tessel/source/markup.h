@@ -6,9 +6,11 @@
 #include "book/file_access.h"
 #include "source/diagnostics.h"
 #include "source/source_text.h"
+#include "source/transliteration.h"
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,10 +47,18 @@ struct ParsedSource {
     bool body_starts_with_text_character = false; // the first body byte was written as a character
     std::vector<PendingLink> links;
     std::map<std::string, AnchorPlace> anchors;
+
+    std::set<std::string> allowed_warnings; // @allow
+    TransliterationSummary transliterated;  // the stand-ins written for characters
 };
 
-// Reads the lines of a source; every fault is reported to `diagnostics`.
-ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics);
+// The names of the warnings that @allow can silence.
+const std::vector<std::string>& warning_names();
+
+// Reads the lines of a source; every fault is reported to `diagnostics`. With `transliterate`,
+// characters without a code page 437 form are written as their stand-ins where they have one.
+ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics,
+                          bool transliterate = false);
 
 // True for a name an anchor may have: a letter, then letters, digits, '-', '_' and '.'.
 bool is_anchor_name(const std::u32string& name);

@@ -1,9 +1,12 @@
 #include "source/source_parser.h"
 
+#include "book/document_shape.h"
 #include "book/number_text.h"
 #include "common/cp437.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace tessel {
 
@@ -101,20 +104,85 @@ bool is_anchor_name(const std::u32string& name) {
     return true;
 }
 
-ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics) {
+const std::vector<std::string>& warning_names() {
+    static const std::vector<std::string> names = {"unlabelled-link", "tenth-link", "shared-digit",
+                                                   "emphasis-left-on", "wide-line"};
+    return names;
+}
+
+ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics,
+                          bool transliterate) {
     ParsedSource result;
-    SourceParser parser(result, diagnostics);
+    SourceParser parser(result, diagnostics, transliterate);
     for (const SourceLine& line : lines) {
         parser.parse_line(line);
     }
+    parser.finish();
     return result;
 }
 
 void SourceParser::parse_line(const SourceLine& line) {
-    if (!line.text.empty() && line.text[0] == U'@') {
+    const bool directive = !line.text.empty() && line.text[0] == U'@';
+    // With @wrap, consecutive text lines that begin with a character make a paragraph.
+    const bool paragraph_line =
+        !directive && wrap_width_ > 0 && !line.text.empty() && !is_blank(line.text[0]);
+    if (!paragraph_line) {
+        end_paragraph();
+    } else if (!paragraph_open_) {
+        paragraph_open_ = true;
+        paragraph_start_ = out_.body.size();
+    }
+    if (directive) {
         parse_directive_line(line);
     } else {
         parse_text_line(line);
+    }
+}
+
+void SourceParser::end_paragraph() {
+    if (paragraph_open_) {
+        fill_paragraph();
+    }
+    paragraph_open_ = false;
+    paragraph_blanks_.clear();
+    line_ends_.clear();
+}
+
+void SourceParser::fill_paragraph() {
+    Bytes& body = out_.body;
+    // Every line end but the paragraph's last becomes a blank where a line may break.
+    std::vector<size_t> breaks;
+    const size_t joined = line_ends_.empty() ? 0 : line_ends_.size() - 1;
+    for (size_t i = 0; i < joined; ++i) {
+        body[line_ends_[i]] = ' ';
+    }
+    std::merge(paragraph_blanks_.begin(), paragraph_blanks_.end(), line_ends_.begin(),
+               line_ends_.begin() + static_cast<long>(joined), std::back_inserter(breaks));
+    const size_t end = line_ends_.empty() ? body.size() : line_ends_.back();
+    constexpr size_t none = static_cast<size_t>(-1);
+    uint32_t column = 0;
+    size_t candidate = none;
+    uint32_t column_after_candidate = 0;
+    size_t next_break = 0;
+    for (size_t j = paragraph_start_; j < end; ++j) {
+        const uint8_t c = body[j];
+        if (c == 13) { // a line end written as a byte
+            column = 0;
+            candidate = none;
+            continue;
+        }
+        const bool breakable = next_break < breaks.size() && breaks[next_break] == j;
+        next_break += breakable ? 1 : 0;
+        // Columns as the reader draws them: a TAB 8, style codes and link markers none.
+        column += c == tab_byte ? 8 : (c == link_marker_byte || is_style_code_byte(c)) ? 0 : 1;
+        if (breakable) {
+            candidate = j;
+            column_after_candidate = column;
+        } else if (column > wrap_width_ && candidate != none) {
+            body[candidate] = 13;
+            column -= column_after_candidate;
+            candidate = none;
+        }
     }
 }
 
@@ -123,6 +191,9 @@ void SourceParser::parse_text_line(const SourceLine& line) {
     const size_t end = line.text.size();
     parse_run(line, 0, end, body_target(), nullptr);
     if (!join_line_) {
+        if (paragraph_open_) {
+            line_ends_.push_back(out_.body.size());
+        }
         emit(13, {line.number, static_cast<uint32_t>(end + 1)}, body_target(), false);
     }
 }
@@ -135,6 +206,15 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
         return;
     }
     const int byte = byte_of_glyph(c);
+    if (byte < 0 && transliterate_) {
+        if (const auto stand_in = stand_in_for(c)) {
+            out_.transliterated.record(c);
+            for (const char32_t s : *stand_in) {
+                emit_character(s, origin, target);
+            }
+            return;
+        }
+    }
     if (byte < 0) {
         std::string shown;
         if (c >= 0xA0) {
@@ -167,6 +247,9 @@ void SourceParser::emit(uint8_t byte, Origin origin, Target target, bool as_char
         if (out_.body.empty()) {
             out_.body_starts_with_text_character = as_character;
         }
+    }
+    if (paragraph_open_ && target.place == TextPlace::body && as_character && byte == ' ') {
+        paragraph_blanks_.push_back(target.bytes->size());
     }
     target.bytes->push_back(byte);
     target.origins->push_back(origin);

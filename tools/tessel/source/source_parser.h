@@ -24,10 +24,12 @@ const StyleFamily* style_family_of(char32_t letter);
 
 class SourceParser {
   public:
-    SourceParser(ParsedSource& result, Diagnostics& diagnostics)
-        : out_(result), diagnostics_(diagnostics) {}
+    SourceParser(ParsedSource& result, Diagnostics& diagnostics, bool transliterate)
+        : out_(result), diagnostics_(diagnostics), transliterate_(transliterate) {}
 
     void parse_line(const SourceLine& line);
+    // After the last line: the paragraph being filled is finished.
+    void finish() { end_paragraph(); }
 
   private:
     struct Target {
@@ -63,6 +65,13 @@ class SourceParser {
     void emit(uint8_t byte, Origin origin, Target target, bool as_character);
 
     void directive_text(const SourceLine& line, size_t begin, size_t end, Target target);
+    void parse_wrap(const std::vector<std::u32string>& words, Origin origin);
+    void parse_allow(const std::vector<std::u32string>& words, const std::vector<uint32_t>& columns,
+                     uint32_t line);
+
+    // @wrap: the paragraph being read, filled when it ends.
+    void end_paragraph();
+    void fill_paragraph();
     bool seen_before(const std::string& directive, Origin origin);
 
     Target body_target() { return {&out_.body, &out_.body_origins, TextPlace::body}; }
@@ -74,6 +83,13 @@ class SourceParser {
     bool after_link_ = false;      // the last body byte ended a link's line number
     bool join_line_ = false;       // the line being read ends without a line end
     std::map<std::string, uint32_t> directive_lines_;
+    bool transliterate_ = false;
+
+    uint32_t wrap_width_ = 0;              // 0: @wrap off
+    bool paragraph_open_ = false;          // lines are being gathered into a paragraph
+    size_t paragraph_start_ = 0;           // body offset of the paragraph's first byte
+    std::vector<size_t> paragraph_blanks_; // body offsets of blanks written as characters
+    std::vector<size_t> line_ends_;        // body offsets of the paragraph's line ends
 };
 
 std::string quoted(const std::u32string& text);

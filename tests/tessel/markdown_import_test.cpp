@@ -1,0 +1,210 @@
+// The Markdown import, by small texts and the exact source they give; and Markdown bound
+// straight into a book.
+
+#include "book/document_shape.h"
+#include "markdown/markdown_import.h"
+#include "tool_fixture.h"
+
+namespace tessel::tool_test {
+namespace {
+
+struct ImportCase {
+    const char* what;
+    std::string markdown;
+    uint32_t width;
+    std::string source; // after "@title T" and "@allow tenth-link"
+};
+
+std::string imported(const std::string& markdown, uint32_t width, bool transliterate,
+                     Diagnostics& diagnostics, TransliterationSummary* summary = nullptr) {
+    ImportOptions options;
+    options.width = width;
+    options.transliterate = transliterate;
+    options.title = "T";
+    ImportedSource result =
+        import_markdown(Bytes(markdown.begin(), markdown.end()), options, diagnostics);
+    if (summary) {
+        *summary = result.transliterated;
+    }
+    return result.text;
+}
+
+TEST(MarkdownImport, EveryConstructGivesItsSource) {
+    const std::string head = "@title T\n@allow tenth-link\n";
+    const std::vector<ImportCase> cases = {
+        {"a paragraph filled to the width",
+         "One two three four five six seven eight nine ten eleven twelve.\n", 30,
+         "One two three four five six\nseven eight nine ten eleven\ntwelve.\n"},
+        {"a word wider than the width is cut", "aaaaaaaaaaaaaaaaaaaaaaaaa bb\n", 20,
+         "aaaaaaaaaaaaaaaaaaaa\naaaaa bb\n"},
+        {"hard breaks keep their lines", "line one  \nline two\n", 78, "line one\nline two\n"},
+        {"a bullet list with hanging indents, a nested ordered list",
+         "- first item with enough words to wrap around\n- second\n  1. nested one\n"
+         "  2. nested two\n",
+         30,
+         "∙ first item with enough words\n  to wrap around\n∙ second\n  1. nested one\n"
+         "  2. nested two\n"},
+        {"a loose ordered list numbered on from its start",
+         "1. one\n2. two\n\n   para in two\n10. ten\n", 30,
+         "1. one\n\n2. two\n\n   para in two\n\n3. ten\n"},
+        {"task items, a rule and an @ at the start of a line",
+         "- [x] done\n- [ ] open\n\n---\n\n@home\n", 30,
+         "∙ [x] done\n∙ [ ] open\n\n" + std::string("──────────────────────────────") +
+             "\n\n\\@home\n"},
+        {"a quote with its bar", "> quoted text that goes on and on for a while\n> more\n", 30,
+         "│ quoted text that goes on and\n│ on for a while more\n"},
+        {"emphasis, code and escapes", "Use `a{b}` and *em* and **strong**; C:\\\\DOS.\n", 78,
+         "Use {u a\\{b\\}} and {i em} and {b strong}; C:\\\\DOS.\n"},
+        {"a code block kept line for line, TABs to 8 columns", "```\nx\\y {z}\n\tTab\n```\n", 78,
+         "  x\\\\y \\{z\\}\n          Tab\n"},
+        {"a table in rules, its cells wrapped",
+         "| Name | Value |\n|:-----|------:|\n| a | 1 |\n| long long long long words here | 22 |\n",
+         30,
+         "┌────────────────────┬───────┐\n"
+         "│ {b Name}               │ {b Value} │\n"
+         "├────────────────────┼───────┤\n"
+         "│ a                  │     1 │\n"
+         "│ long long long     │    22 │\n"
+         "│ long words here    │       │\n"
+         "└────────────────────┴───────┘\n"},
+        {"images as their alt text, raw HTML left out, links elsewhere with their address",
+         "<div>x</div>\n\nText <span>in</span> ![alt text](p.png) [site](https://x.org) "
+         "<https://y.org>\n",
+         78, "Text in alt text site <https://x.org> https://y.org\n"},
+        {"characters without a code page 437 form stay for bind to report",
+         "It\u2019s \u201cquoted\u201d\n", 78, "It\u2019s \u201cquoted\u201d\n"},
+    };
+    for (const ImportCase& c : cases) {
+        Diagnostics diagnostics;
+        EXPECT_EQ(imported(c.markdown, c.width, false, diagnostics), head + c.source) << c.what;
+    }
+}
+
+TEST(MarkdownImport, HeadingsMakeTheContentsPageAndTheirLinksGetDigits) {
+    Diagnostics diagnostics;
+    const std::string source =
+        imported("# Book\n\nIntro.\n\n## Alpha\n\nSee [beta](#beta-part) and [gone](#alpah).\n\n"
+                 "## Beta part\n\n### Sub\n\ntext\n",
+                 40, false, diagnostics);
+    EXPECT_EQ(source, "@title Book\n@allow tenth-link\n"
+                      "{anchor book}{anchor contents}{b Contents}\n\n"
+                      "  {link 1 alpha}  Alpha\n"
+                      "  {link 2 beta-part}  Beta part\n\n"
+                      "────────────────────────────────────────\n\n"
+                      "Intro.\n\n"
+                      "{anchor alpha}╔═══════╗\n║ {b Alpha} ║\n╚═══════╝\n\n"
+                      "See beta [{link 2 beta-part}] and gone <#alpah>.\n\n"
+                      "{anchor beta-part}╔═══════════╗\n║ {b Beta part} ║\n╚═══════════╝\n\n"
+                      "{anchor sub}{b Sub}\n───\n\ntext\n");
+    const std::vector<Diagnostic> found = diagnostics.in_source_order();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].origin.line, 7u);
+    EXPECT_EQ(found[0].origin.column, 28u);
+    EXPECT_EQ(found[0].kind, "heading-link");
+    EXPECT_NE(found[0].message.find("did you mean 'alpha'"), std::string::npos) << found[0].message;
+}
+
+TEST(MarkdownImport, LinksNearEachOtherNeverShareADigit) {
+    // Three chapters take 1..3 on the contents page; six links to sections right below take
+    // the six digits not in sight, and a link back to a chapter takes that chapter's digit.
+    std::string markdown = "Intro:";
+    for (int n = 1; n <= 6; ++n) {
+        markdown += " [s](#s" + std::to_string(n) + ")";
+    }
+    markdown += " [back](#b).\n\n## A\n\n## B\n\n## C\n";
+    for (int n = 1; n <= 6; ++n) {
+        markdown += "\n### S" + std::to_string(n) + "\n";
+    }
+    Diagnostics diagnostics;
+    const std::string source = imported(markdown, 300, false, diagnostics);
+    EXPECT_NE(source.find("Intro: s [{link 4 s1}] s [{link 5 s2}] s [{link 6 s3}] s [{link 7 s4}] "
+                          "s [{link 8 s5}] s [{link 9 s6}] back [{link 2 b}].\n"),
+              std::string::npos)
+        << source;
+    EXPECT_TRUE(diagnostics.in_source_order().empty());
+
+    // Twelve places on one screen cannot have nine digits: one warning says so.
+    markdown = "Intro:";
+    for (int n = 1; n <= 12; ++n) {
+        markdown += " [" + std::to_string(n) + "](#h" + std::to_string(n) + ")";
+    }
+    markdown += "\n";
+    for (int n = 1; n <= 12; ++n) {
+        markdown += "\n# H" + std::to_string(n) + "\n";
+    }
+    Diagnostics crowded;
+    const std::string crowded_source = imported(markdown, 78, false, crowded);
+    int warnings = 0;
+    for (const Diagnostic& item : crowded.in_source_order()) {
+        warnings += item.kind == "shared-digit" ? 1 : 0;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_NE(crowded_source.find("@allow shared-digit\n"), std::string::npos);
+}
+
+TEST(MarkdownImport, TransliterationWritesStandInsAndCountsThem) {
+    Diagnostics diagnostics;
+    TransliterationSummary summary;
+    const std::string source =
+        imported("It\u2019s \u201cquoted\u201d \u2014 ok\u2026 \U0001F680 \u201c\n", 78, true,
+                 diagnostics, &summary);
+    EXPECT_EQ(source, "@title T\n@allow tenth-link\nIt's \"quoted\" -- ok... :rocket: \"\n");
+    EXPECT_EQ(summary.total(), 7u);
+    EXPECT_EQ(summary.text().find("7 characters replaced by stand-ins: \u201c -> \" (2), "), 0u)
+        << summary.text();
+}
+
+class MarkdownBindTest : public ToolTest {};
+
+TEST_F(MarkdownBindTest, ChaptersAreTheMenuPicksAndFaultsStandAtTheirMarkdownPlaces) {
+    const std::string reader = make_reader();
+    std::string markdown = "# Guide\n\nA first paragraph.\n";
+    for (int n = 1; n <= 10; ++n) {
+        markdown += "\n## Chapter " + std::to_string(n) + "\n\nText of chapter " +
+                    std::to_string(n) + ".\n";
+    }
+    write("guide.md", markdown);
+    ASSERT_EQ(run({"bind", path("guide.md"), "-o", path("book"), "--reader", reader}), 0) << err_;
+    const Bytes document = document_of_book(read("book"));
+    const DocumentShape shape = shape_of_document(document);
+    ASSERT_EQ(shape.picks.size(), 9u);
+    for (size_t pick = 0; pick < 9; ++pick) {
+        // Each menu pick leads to the top of its chapter's box, the line after the anchor.
+        const uint32_t line = link_number_at(document, shape.picks[pick]).value;
+        const size_t start = shape.line_starts[line]; // the line after the box's top
+        const std::string text(document.begin() + static_cast<long>(start),
+                               document.begin() + static_cast<long>(start) + 20);
+        EXPECT_NE(text.find("Chapter " + std::to_string(pick + 1)), std::string::npos) << text;
+    }
+    EXPECT_NE(out_.find("book: "), std::string::npos);
+    EXPECT_NE(out_.find("9 of 9 menu picks"), std::string::npos);
+    EXPECT_NE(err_.find("guide.md:41:1: warning: a tenth chapter"), std::string::npos) << err_;
+
+    write("bad.md", std::string("# T\n\nSome text\nand a \u20ac sign.\n"));
+    EXPECT_EQ(run({"bind", path("bad.md"), "-o", path("bad"), "--reader", reader}), 1);
+    EXPECT_NE(err_.find(path("bad.md") + ":4:7: '\u20ac' (U+20AC) has no code page 437 form"),
+              std::string::npos)
+        << err_;
+    EXPECT_NE(::access(path("bad").c_str(), F_OK), 0);
+    EXPECT_EQ(run({"bind", path("bad.md"), "-o", path("bad"), "--reader", reader, "--transliterate",
+                   "-q"}),
+              0)
+        << err_;
+    EXPECT_EQ(out_, "");
+    EXPECT_NE(err_.find("1 character replaced by stand-ins: \u20ac -> EUR (1)"), std::string::npos);
+}
+
+TEST_F(MarkdownBindTest, ImportWritesTheSourceThatBindsToTheSameBook) {
+    const std::string reader = make_reader();
+    write("notes.txt", std::string("# Notes\n\n## One\n\nA line.\n"));
+    ASSERT_EQ(run({"import", path("notes.txt"), "-o", path("notes.tsl")}), 0) << err_;
+    ASSERT_EQ(run({"bind", path("notes.tsl"), "-o", path("a"), "--reader", reader}), 0) << err_;
+    ASSERT_EQ(
+        run({"bind", path("notes.txt"), "--from", "markdown", "-o", path("b"), "--reader", reader}),
+        0)
+        << err_;
+    EXPECT_EQ(read("a"), read("b"));
+}
+
+} // namespace
+} // namespace tessel::tool_test

@@ -1,0 +1,94 @@
+#include "commands/book_input.h"
+
+#include "book/document_shape.h"
+#include "book/number_text.h"
+#include "markdown/markdown_import.h"
+
+#include <ostream>
+
+namespace tessel {
+
+namespace {
+
+bool ends_with(const std::string& text, const std::string& ending) {
+    if (text.size() < ending.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < ending.size(); ++i) {
+        char c = text[text.size() - ending.size() + i];
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (c != ending[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool reads_markdown(const ToolRequest& request) {
+    if (!request.from.empty()) {
+        return request.from == "markdown";
+    }
+    return ends_with(request.input, ".md") || ends_with(request.input, ".markdown");
+}
+
+std::string title_from_file_name(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostream& err,
+                                          const char* made) {
+    const std::string& path = request.input;
+    std::string reason;
+    const auto input = read_whole_file(path, reason, source_read_limit);
+    if (!input) {
+        err << "tessel: " << path << ": cannot read: " << reason << '\n';
+        return std::nullopt;
+    }
+    Diagnostics diagnostics;
+    CompiledBook book;
+    if (reads_markdown(request)) {
+        Diagnostics import_diagnostics;
+        ImportOptions options;
+        options.width = request.width;
+        options.transliterate = request.transliterate;
+        options.title = title_from_file_name(path);
+        ImportedSource imported = import_markdown(input->bytes, options, import_diagnostics);
+        import_diagnostics.print(err, path);
+        // The source's diagnostics at their places in the Markdown text.
+        diagnostics.set_source_map(std::move(imported.map));
+        book = compile_source(Bytes(imported.text.begin(), imported.text.end()), diagnostics);
+        book.transliterated = std::move(imported.transliterated);
+    } else {
+        CompileOptions options;
+        options.path = path;
+        options.transliterate = request.transliterate;
+        book = compile_source(input->bytes, diagnostics, options);
+    }
+    diagnostics.print(err, path);
+    if (!book.transliterated.empty()) {
+        err << "tessel: " << path << ": " << book.transliterated.text() << '\n';
+    }
+    if (diagnostics.has_errors()) {
+        err << "tessel: " << path << ": "
+            << with_thousands(static_cast<uint64_t>(diagnostics.error_count()))
+            << (diagnostics.error_count() == 1 ? " error" : " errors") << "; no " << made
+            << " written\n";
+        return std::nullopt;
+    }
+    return book;
+}
+
+std::string book_summary(const Bytes& document) {
+    const DocumentShape shape = shape_of_document(document);
+    return with_thousands(document.size()) + " of 49,999 bytes, " +
+           with_thousands(shape.line_count()) + " of 6,998 lines, " +
+           std::to_string(shape.picks.size()) + " of 9 menu picks, " +
+           with_thousands(shape.markers.size()) + (shape.markers.size() == 1 ? " link" : " links");
+}
+
+} // namespace tessel

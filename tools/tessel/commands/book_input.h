@@ -1,0 +1,28 @@
+#pragma once
+// The input of bind, check and preview: a book source, or a Markdown text imported on the way,
+// compiled into a book with its diagnostics reported.
+
+#include "commands/arguments.h"
+#include "source/book_compiler.h"
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace tessel {
+
+// True when the request reads Markdown: --from markdown, or a name ending in .md or .markdown.
+bool reads_markdown(const ToolRequest& request);
+
+// The title of a book made from a Markdown file without a title heading: its name.
+std::string title_from_file_name(const std::string& path);
+
+// Reads, imports when it is Markdown, and compiles the input; reports every diagnostic and the
+// stand-ins written. Nothing when it has errors ("...; no book written", or what `made` names).
+std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostream& err,
+                                          const char* made = "book");
+
+// "12,345 of 49,999 bytes, 345 of 6,998 lines, 9 of 9 menu picks, 12 links"
+std::string book_summary(const Bytes& document);
+
+} // namespace tessel

@@ -1,0 +1,132 @@
+#include "markdown/glyph_lines.h"
+
+#include "source/source_text.h"
+
+namespace tessel {
+
+namespace {
+
+bool is_blank_glyph(const Glyph& glyph) {
+    return glyph.character == U' ' && glyph.link == no_link;
+}
+
+const char* group_opening(Emphasis emphasis) {
+    switch (emphasis) {
+    case Emphasis::italic:
+        return "{i ";
+    case Emphasis::bold:
+        return "{b ";
+    case Emphasis::code:
+        return "{u ";
+    case Emphasis::none:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+Glyphs glyphs_of(const std::u32string& text, Origin origin, Emphasis emphasis) {
+    Glyphs glyphs;
+    for (const char32_t c : text) {
+        glyphs.push_back({c, emphasis, origin, no_link});
+        ++origin.column;
+    }
+    return glyphs;
+}
+
+std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width) {
+    std::vector<Glyphs> lines(1);
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at].character == hard_break && text[at].link == no_link) {
+            lines.emplace_back();
+            ++at;
+            continue;
+        }
+        if (is_blank_glyph(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && !is_blank_glyph(text[end]) &&
+               !(text[end].character == hard_break && text[end].link == no_link)) {
+            ++end;
+        }
+        // The word and the blank in front of it (its emphasis kept, for a group's inside).
+        const size_t word = end - at;
+        if (!lines.back().empty() && lines.back().size() + 1 + word > width) {
+            lines.emplace_back();
+        }
+        if (!lines.back().empty()) {
+            lines.back().push_back(text[at - 1]);
+        }
+        for (size_t i = at; i < end; ++i) {
+            if (lines.back().size() >= width) {
+                lines.emplace_back();
+            }
+            lines.back().push_back(text[i]);
+        }
+        at = end;
+    }
+    return lines;
+}
+
+std::string write_line(const SourceLineOut& line, const std::vector<LabelledLink>& links,
+                       MappedLine& mapped) {
+    mapped.spans.clear();
+    if (!line.directive.empty()) {
+        mapped.spans.push_back({1, line.origin.line, line.origin.column});
+        return line.directive;
+    }
+    std::string text;
+    uint32_t column = 1; // the source column the next character is written at
+    const auto put = [&](const std::string& piece) {
+        text += piece;
+        for (const char c : piece) {
+            column += (static_cast<uint8_t>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
+    };
+    for (const std::string& anchor : line.anchors) {
+        put("{anchor " + anchor + "}");
+    }
+    mapped.spans.push_back({1, line.origin.line, line.origin.column});
+    size_t end = line.glyphs.size();
+    while (end > 0 && is_blank_glyph(line.glyphs[end - 1])) {
+        --end; // blanks at the end show nothing, and editors drop them
+    }
+    Emphasis open = Emphasis::none;
+    Origin expected{0, 0};
+    for (size_t i = 0; i < end; ++i) {
+        const Glyph& glyph = line.glyphs[i];
+        if (glyph.emphasis != open) {
+            if (open != Emphasis::none) {
+                put("}");
+            }
+            put(group_opening(glyph.emphasis));
+            open = glyph.emphasis;
+        }
+        if (glyph.origin.line != expected.line || glyph.origin.column != expected.column) {
+            mapped.spans.push_back({column, glyph.origin.line, glyph.origin.column});
+        }
+        expected = {glyph.origin.line, glyph.origin.column + 1};
+        if (glyph.link != no_link) {
+            const LabelledLink& link = links[static_cast<size_t>(glyph.link)];
+            put("{link " + std::string(1, link.digit) + " " + link.anchor + "}");
+            continue;
+        }
+        const char32_t c = glyph.character;
+        if (c == U'{' || c == U'}' || c == U'\\' || (c == U'@' && text.empty())) {
+            put("\\");
+        }
+        std::string character;
+        append_utf8(character, c);
+        put(character);
+    }
+    if (open != Emphasis::none) {
+        put("}");
+    }
+    return text;
+}
+
+} // namespace tessel

@@ -1,0 +1,33 @@
+#pragma once
+// The ids that GitHub gives headings (the targets of "[text](#id)"), and the anchor names of
+// the book source made from them.
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tessel {
+
+class HeadingIds {
+  public:
+    // Keeps an anchor name for other use (the contents page's own).
+    void reserve_anchor(const std::string& name) { anchor_names_.insert(name); }
+    // Takes the next heading's text; returns its anchor name.
+    std::string add(const std::string& text);
+    // The anchor of the heading that "#fragment" names, or "".
+    std::string anchor_for(const std::string& fragment) const;
+    // Every id, for "did you mean".
+    std::vector<std::string> ids() const;
+
+  private:
+    std::map<std::string, std::string> anchors_; // GitHub id -> anchor name
+    std::map<std::string, int> id_uses_;
+    std::set<std::string> anchor_names_;
+};
+
+// GitHub's id of a heading: lower case, blanks as '-', punctuation other than '-' and '_' left
+// out (letters beyond ASCII kept).
+std::string github_id(const std::string& text);
+
+} // namespace tessel

@@ -1,0 +1,739 @@
+#include "markdown/markdown_import.h"
+
+#include "common/cp437.h"
+#include "markdown/glyph_lines.h"
+#include "markdown/heading_ids.h"
+#include "markdown/table_layout.h"
+#include "source/source_text.h"
+#include "source/suggestions.h"
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm-extension_api.h>
+#include <cmark-gfm.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace tessel {
+
+namespace {
+
+constexpr char32_t bullet_glyph = U'∙'; // byte 249: no control code for a printer
+constexpr char32_t rule_glyph = U'─';
+constexpr char32_t quote_bar_glyph = U'│';
+constexpr size_t screen_lines = 22; // the text window of a 24-row terminal
+
+// The lines a block is written into: what stands in front of its first line (a list item's
+// bullet) and of every other line (the hanging indent, the quote bars), and the width left.
+struct Frame {
+    Glyphs first_prefix;
+    Glyphs prefix;
+    bool first_pending = false;
+    uint32_t width = 78;
+    bool tight = false; // inside a tight list: no blank lines between its blocks
+};
+
+std::string type_of(cmark_node* node) {
+    const char* name = cmark_node_get_type_string(node);
+    return name ? name : "";
+}
+
+std::u32string decoded(const char* utf8) {
+    std::u32string text;
+    if (!utf8) {
+        return text;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p) {
+        char32_t c = *p;
+        int more = 0;
+        if (c >= 0xF0) {
+            c &= 0x07;
+            more = 3;
+        } else if (c >= 0xE0) {
+            c &= 0x0F;
+            more = 2;
+        } else if (c >= 0xC0) {
+            c &= 0x1F;
+            more = 1;
+        }
+        ++p;
+        for (; more > 0 && (*p & 0xC0) == 0x80; --more, ++p) {
+            c = (c << 6) | (*p & 0x3F);
+        }
+        text.push_back(c);
+    }
+    return text;
+}
+
+struct Chapter {
+    std::string anchor;
+    std::u32string text;
+    Origin origin;
+};
+
+class MarkdownImporter {
+  public:
+    MarkdownImporter(const Bytes& markdown, const ImportOptions& options, Diagnostics& diagnostics)
+        : markdown_(markdown), options_(options), diagnostics_(diagnostics) {
+        line_starts_.push_back(0);
+        for (size_t i = 0; i < markdown.size(); ++i) {
+            if (markdown[i] == '\n') {
+                line_starts_.push_back(i + 1);
+            }
+        }
+    }
+
+    ImportedSource run(cmark_node* document);
+
+  private:
+    // Places: cmark counts columns in bytes, the diagnostics in characters.
+    Origin place(int line, int byte_column) const;
+    Origin place_of(cmark_node* node) const {
+        return place(cmark_node_get_start_line(node), cmark_node_get_start_column(node));
+    }
+
+    void read_headings(cmark_node* document);
+    std::u32string plain_text(cmark_node* node) const;
+
+    // Inline text.
+    void add_text(const std::u32string& text, Origin origin, Emphasis emphasis, Glyphs& out);
+    void inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out);
+    void link(cmark_node* node, Emphasis emphasis, Glyphs& out);
+    void html_inline(cmark_node* node, Glyphs& out);
+
+    // Blocks.
+    void blocks(cmark_node* parent, Frame& frame);
+    void block(cmark_node* node, Frame& frame);
+    void heading(cmark_node* node, Frame& frame);
+    void code_block(cmark_node* node, Frame& frame);
+    void list(cmark_node* node, Frame& frame);
+    void table(cmark_node* node, Frame& frame);
+
+    void put_line(Frame& frame, const Glyphs& glyphs, Origin origin,
+                  const std::string& anchor = {});
+    void put_blank(Frame& frame);
+    void contents_page();
+    void give_out_digits();
+
+    const Bytes& markdown_;
+    const ImportOptions& options_;
+    Diagnostics& diagnostics_;
+    std::vector<size_t> line_starts_;
+
+    HeadingIds ids_;
+    std::map<cmark_node*, std::string> heading_anchors_;
+    cmark_node* title_heading_ = nullptr;
+    std::u32string title_;
+    Origin title_origin_;
+    int chapter_level_ = 1;
+    std::vector<Chapter> chapters_;
+
+    std::vector<SourceLineOut> lines_;
+    std::vector<bool> blank_;
+    std::vector<LabelledLink> links_;
+    TransliterationSummary transliterated_;
+    bool digits_repeat_ = false; // reported here once per screen, so the source allows it
+};
+
+Origin MarkdownImporter::place(int line, int byte_column) const {
+    if (line < 1 || static_cast<size_t>(line) > line_starts_.size()) {
+        return {static_cast<uint32_t>(std::max(line, 1)), 1};
+    }
+    const size_t start = line_starts_[static_cast<size_t>(line) - 1];
+    uint32_t column = 1;
+    for (size_t i = start; i + 1 < start + static_cast<size_t>(std::max(byte_column, 1)) &&
+                           i < markdown_.size() && markdown_[i] != '\n';
+         ++i) {
+        column += (markdown_[i] & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return {static_cast<uint32_t>(line), column};
+}
+
+std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
+    std::u32string text;
+    for (cmark_node* child = cmark_node_first_child(node); child; child = cmark_node_next(child)) {
+        const cmark_node_type type = cmark_node_get_type(child);
+        if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE) {
+            text += decoded(cmark_node_get_literal(child));
+        } else if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK) {
+            text += U' ';
+        } else if (type != CMARK_NODE_HTML_INLINE) {
+            text += plain_text(child);
+        }
+    }
+    return text;
+}
+
+void MarkdownImporter::read_headings(cmark_node* document) {
+    ids_.reserve_anchor("contents");
+    std::vector<cmark_node*> headings;
+    cmark_iter* iter = cmark_iter_new(document);
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter);
+        if (event == CMARK_EVENT_ENTER && cmark_node_get_type(node) == CMARK_NODE_HEADING) {
+            headings.push_back(node);
+        }
+    }
+    cmark_iter_free(iter);
+    for (cmark_node* node : headings) {
+        std::string text; // UTF-8, as GitHub keeps letters beyond ASCII in its ids
+        for (const char32_t c : plain_text(node)) {
+            append_utf8(text, c);
+        }
+        heading_anchors_[node] = ids_.add(text);
+    }
+    // One level-1 heading that comes first is the book's title; the chapters are the headings
+    // of the highest level among the rest.
+    const auto level_1 = std::count_if(headings.begin(), headings.end(), [](cmark_node* node) {
+        return cmark_node_get_heading_level(node) == 1;
+    });
+    if (!headings.empty() && cmark_node_get_heading_level(headings[0]) == 1 && level_1 == 1) {
+        title_heading_ = headings[0];
+        title_ = plain_text(headings[0]);
+        title_origin_ = place_of(headings[0]);
+    }
+    chapter_level_ = 7;
+    for (cmark_node* node : headings) {
+        if (node != title_heading_) {
+            chapter_level_ = std::min(chapter_level_, cmark_node_get_heading_level(node));
+        }
+    }
+    for (cmark_node* node : headings) {
+        if (node != title_heading_ && cmark_node_get_heading_level(node) == chapter_level_) {
+            chapters_.push_back({heading_anchors_[node], plain_text(node), place_of(node)});
+        }
+    }
+}
+
+void MarkdownImporter::add_text(const std::u32string& text, Origin origin, Emphasis emphasis,
+                                Glyphs& out) {
+    for (const char32_t c : text) {
+        if (byte_of_glyph(c) < 0 && options_.transliterate) {
+            if (const auto stand_in = stand_in_for(c)) {
+                transliterated_.record(c);
+                for (const char32_t s : *stand_in) {
+                    out.push_back({s, emphasis, origin, no_link});
+                }
+                ++origin.column;
+                continue;
+            }
+        }
+        out.push_back({c == U'\t' ? U' ' : c, emphasis, origin, no_link});
+        ++origin.column;
+    }
+}
+
+void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out) {
+    for (cmark_node* node = cmark_node_first_child(parent); node; node = cmark_node_next(node)) {
+        const Origin origin = place_of(node);
+        switch (cmark_node_get_type(node)) {
+        case CMARK_NODE_TEXT:
+            add_text(decoded(cmark_node_get_literal(node)), origin, emphasis, out);
+            break;
+        case CMARK_NODE_CODE:
+            add_text(decoded(cmark_node_get_literal(node)), {origin.line, origin.column + 1},
+                     Emphasis::code, out);
+            break;
+        case CMARK_NODE_SOFTBREAK:
+            out.push_back({U' ', emphasis, out.empty() ? origin : out.back().origin, no_link});
+            break;
+        case CMARK_NODE_LINEBREAK:
+            out.push_back(
+                {hard_break, emphasis, out.empty() ? origin : out.back().origin, no_link});
+            break;
+        case CMARK_NODE_EMPH:
+            inlines(node, emphasis == Emphasis::none ? Emphasis::italic : emphasis, out);
+            break;
+        case CMARK_NODE_STRONG:
+            inlines(node, emphasis == Emphasis::code ? emphasis : Emphasis::bold, out);
+            break;
+        case CMARK_NODE_LINK:
+            link(node, emphasis, out);
+            break;
+        case CMARK_NODE_IMAGE:
+            inlines(node, emphasis, out); // its alt text
+            break;
+        case CMARK_NODE_HTML_INLINE:
+            html_inline(node, out);
+            break;
+        default:
+            inlines(node, emphasis, out); // strikethrough and the like: their text
+            break;
+        }
+    }
+}
+
+void MarkdownImporter::link(cmark_node* node, Emphasis emphasis, Glyphs& out) {
+    const Origin origin = place_of(node);
+    const std::string url = cmark_node_get_url(node) ? cmark_node_get_url(node) : "";
+    const size_t before = out.size();
+    inlines(node, emphasis, out);
+    if (!url.empty() && url[0] == '#') {
+        const std::string anchor = ids_.anchor_for(url.substr(1));
+        if (!anchor.empty()) {
+            out.push_back({U' ', emphasis, origin, no_link});
+            out.push_back({U'[', Emphasis::none, origin, no_link});
+            links_.push_back({anchor, '1'});
+            out.push_back({U'1', Emphasis::none, origin, static_cast<int>(links_.size() - 1)});
+            out.push_back({U']', Emphasis::none, origin, no_link});
+            return;
+        }
+        diagnostics_.warning(origin, "heading-link",
+                             "no heading has the id '" + url.substr(1) + "'" +
+                                 did_you_mean(url.substr(1), ids_.ids()) +
+                                 "; the link's address stays in the text");
+    }
+    if (url.empty()) {
+        return;
+    }
+    // A link elsewhere keeps its address in sight, unless the text is the address.
+    std::u32string text;
+    for (size_t i = before; i < out.size(); ++i) {
+        text += out[i].character;
+    }
+    const std::u32string address = decoded(url.c_str());
+    if (text == address || U"mailto:" + text == address) {
+        return;
+    }
+    out.push_back({U' ', Emphasis::none, origin, no_link});
+    add_text(U"<" + address + U">", origin, Emphasis::none, out);
+}
+
+void MarkdownImporter::html_inline(cmark_node* node, Glyphs& out) {
+    std::string html = cmark_node_get_literal(node) ? cmark_node_get_literal(node) : "";
+    std::string tag;
+    for (const char c : html) {
+        if (c != ' ' && c != '/') {
+            tag += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    if (tag == "<br>") {
+        out.push_back({hard_break, Emphasis::none, place_of(node), no_link});
+        return;
+    }
+    if (html.rfind("<!--", 0) == 0) {
+        return; // a comment says nothing to the reader
+    }
+    diagnostics_.warning(place_of(node), "raw-html", "raw HTML is left out of the book");
+}
+
+void MarkdownImporter::put_line(Frame& frame, const Glyphs& glyphs, Origin origin,
+                                const std::string& anchor) {
+    SourceLineOut line;
+    line.glyphs = frame.first_pending ? frame.first_prefix : frame.prefix;
+    frame.first_pending = false;
+    line.glyphs.insert(line.glyphs.end(), glyphs.begin(), glyphs.end());
+    if (!anchor.empty()) {
+        line.anchors.push_back(anchor);
+    }
+    line.origin = origin;
+    lines_.push_back(std::move(line));
+    blank_.push_back(false);
+}
+
+void MarkdownImporter::put_blank(Frame& frame) {
+    if (lines_.size() <= 1 || blank_.back() || frame.first_pending || frame.tight) {
+        return;
+    }
+    SourceLineOut line;
+    line.glyphs = frame.prefix;
+    line.origin = lines_.back().origin;
+    lines_.push_back(std::move(line));
+    blank_.push_back(true);
+}
+
+void MarkdownImporter::blocks(cmark_node* parent, Frame& frame) {
+    for (cmark_node* node = cmark_node_first_child(parent); node; node = cmark_node_next(node)) {
+        block(node, frame);
+    }
+}
+
+void MarkdownImporter::block(cmark_node* node, Frame& frame) {
+    const Origin origin = place_of(node);
+    switch (cmark_node_get_type(node)) {
+    case CMARK_NODE_PARAGRAPH: {
+        Glyphs text;
+        inlines(node, Emphasis::none, text);
+        if (text.empty()) {
+            return; // a paragraph of raw HTML only
+        }
+        put_blank(frame);
+        for (const Glyphs& line : fill_glyphs(text, frame.width)) {
+            put_line(frame, line, line.empty() ? origin : line.front().origin);
+        }
+        return;
+    }
+    case CMARK_NODE_HEADING:
+        heading(node, frame);
+        return;
+    case CMARK_NODE_CODE_BLOCK:
+        code_block(node, frame);
+        return;
+    case CMARK_NODE_LIST:
+        list(node, frame);
+        return;
+    case CMARK_NODE_BLOCK_QUOTE: {
+        put_blank(frame);
+        Frame inner = frame;
+        const Glyphs bar = glyphs_of(std::u32string{quote_bar_glyph, U' '}, origin);
+        inner.first_prefix.insert(inner.first_prefix.end(), bar.begin(), bar.end());
+        inner.prefix.insert(inner.prefix.end(), bar.begin(), bar.end());
+        inner.width = frame.width > 4 ? frame.width - 2 : frame.width;
+        inner.tight = false;
+        const size_t first = lines_.size();
+        blocks(node, inner);
+        frame.first_pending = frame.first_pending && lines_.size() == first;
+        return;
+    }
+    case CMARK_NODE_THEMATIC_BREAK:
+        put_blank(frame);
+        put_line(frame, Glyphs(frame.width, {rule_glyph, Emphasis::none, origin, no_link}), origin);
+        return;
+    case CMARK_NODE_HTML_BLOCK: {
+        const char* html = cmark_node_get_literal(node);
+        if (!html || std::strncmp(html, "<!--", 4) != 0) {
+            diagnostics_.warning(origin, "raw-html", "an HTML block is left out of the book");
+        }
+        return;
+    }
+    default:
+        break;
+    }
+    if (type_of(node) == "table") {
+        table(node, frame);
+        return;
+    }
+    blocks(node, frame);
+}
+
+void MarkdownImporter::heading(cmark_node* node, Frame& frame) {
+    if (node == title_heading_) {
+        return; // on the title row
+    }
+    const Origin origin = place_of(node);
+    const std::string& anchor = heading_anchors_[node];
+    Glyphs text;
+    inlines(node, Emphasis::bold, text);
+    for (Glyph& glyph : text) {
+        glyph.emphasis = Emphasis::bold;
+    }
+    frame.tight = false;
+    put_blank(frame);
+    const int level = cmark_node_get_heading_level(node);
+    if (level == chapter_level_) {
+        // A chapter in a box.
+        const uint32_t inner = frame.width > 8 ? frame.width - 4 : frame.width;
+        const std::vector<Glyphs> lines = fill_glyphs(text, inner);
+        size_t widest = 0;
+        for (const Glyphs& line : lines) {
+            widest = std::max(widest, line.size());
+        }
+        const auto glyph = [&](char32_t c) { return Glyph{c, Emphasis::none, origin, no_link}; };
+        Glyphs top(1, glyph(U'╔'));
+        top.insert(top.end(), widest + 2, glyph(U'═'));
+        top.push_back(glyph(U'╗'));
+        put_line(frame, top, origin, anchor);
+        for (const Glyphs& line : lines) {
+            Glyphs row = {glyph(U'║'), glyph(U' ')};
+            row.insert(row.end(), line.begin(), line.end());
+            row.insert(row.end(), widest - line.size() + 1, glyph(U' '));
+            row.push_back(glyph(U'║'));
+            put_line(frame, row, origin);
+        }
+        Glyphs bottom(1, glyph(U'╚'));
+        bottom.insert(bottom.end(), widest + 2, glyph(U'═'));
+        bottom.push_back(glyph(U'╝'));
+        put_line(frame, bottom, origin);
+    } else {
+        const std::vector<Glyphs> lines = fill_glyphs(text, frame.width);
+        size_t widest = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            put_line(frame, lines[i], origin, i == 0 ? anchor : std::string());
+            widest = std::max(widest, lines[i].size());
+        }
+        if (level == chapter_level_ + 1) {
+            put_line(frame, Glyphs(widest, {rule_glyph, Emphasis::none, origin, no_link}), origin);
+        }
+    }
+    put_blank(frame);
+}
+
+void MarkdownImporter::code_block(cmark_node* node, Frame& frame) {
+    const Origin origin = place_of(node);
+    int fence_length = 0;
+    int fence_offset = 0;
+    char fence_character = 0;
+    const bool fenced =
+        cmark_node_get_fenced(node, &fence_length, &fence_offset, &fence_character) != 0;
+    const std::u32string literal = decoded(cmark_node_get_literal(node));
+    put_blank(frame);
+    uint32_t line = origin.line + (fenced ? 1 : 0);
+    size_t at = 0;
+    while (at < literal.size()) {
+        size_t end = literal.find(U'\n', at);
+        if (end == std::u32string::npos) {
+            end = literal.size();
+        }
+        // The line as a terminal shows it: TABs to the next multiple of 8 columns.
+        std::u32string text = U"  ";
+        for (size_t i = at; i < end; ++i) {
+            if (literal[i] == U'\t') {
+                text.append(8 - (text.size() - 2) % 8, U' ');
+            } else {
+                text.push_back(literal[i]);
+            }
+        }
+        Glyphs glyphs;
+        add_text(text.substr(2), {line, 1}, Emphasis::none, glyphs);
+        glyphs.insert(glyphs.begin(), 2, {U' ', Emphasis::none, {line, 1}, no_link});
+        put_line(frame, glyphs, {line, 1});
+        ++line;
+        at = end + 1;
+    }
+    put_blank(frame);
+}
+
+void MarkdownImporter::list(cmark_node* node, Frame& frame) {
+    const bool ordered = cmark_node_get_list_type(node) == CMARK_ORDERED_LIST;
+    const bool tight = cmark_node_get_list_tight(node) != 0;
+    int number = cmark_node_get_list_start(node);
+    const char delimiter = cmark_node_get_list_delim(node) == CMARK_PAREN_DELIM ? ')' : '.';
+    // The markers' width: the widest number of the list.
+    size_t items = 0;
+    for (cmark_node* item = cmark_node_first_child(node); item; item = cmark_node_next(item)) {
+        ++items;
+    }
+    const size_t marker_width =
+        ordered ? std::to_string(number + static_cast<int>(items) - 1).size() + 2 : 2;
+    put_blank(frame);
+    for (cmark_node* item = cmark_node_first_child(node); item; item = cmark_node_next(item)) {
+        const Origin origin = place_of(item);
+        std::u32string marker;
+        if (ordered) {
+            const std::string digits = std::to_string(number++);
+            marker = std::u32string(marker_width - 2 - digits.size(), U' ') +
+                     std::u32string(digits.begin(), digits.end()) + char32_t(delimiter) + U' ';
+        } else {
+            marker = std::u32string(1, bullet_glyph) + U" ";
+        }
+        if (type_of(item) == "tasklist") {
+            marker += cmark_gfm_extensions_get_tasklist_item_checked(item) ? U"[x] " : U"[ ] ";
+        }
+        Frame inner;
+        inner.first_prefix = frame.first_pending ? frame.first_prefix : frame.prefix;
+        const Glyphs marker_glyphs = glyphs_of(marker, origin);
+        inner.first_prefix.insert(inner.first_prefix.end(), marker_glyphs.begin(),
+                                  marker_glyphs.end());
+        inner.prefix = frame.prefix;
+        inner.prefix.insert(inner.prefix.end(), marker.size(), {U' ', Emphasis::none, origin});
+        inner.first_pending = true;
+        inner.width = frame.width > marker.size() + 10
+                          ? frame.width - static_cast<uint32_t>(marker.size())
+                          : frame.width;
+        inner.tight = tight;
+        frame.first_pending = false;
+        if (!tight) {
+            put_blank(frame);
+        }
+        blocks(item, inner);
+        if (inner.first_pending) {
+            put_line(inner, {}, origin); // an empty item: its marker alone
+        }
+    }
+    put_blank(frame);
+}
+
+void MarkdownImporter::table(cmark_node* node, Frame& frame) {
+    TableText text;
+    text.origin = place_of(node);
+    const uint16_t columns = cmark_gfm_extensions_get_table_columns(node);
+    const uint8_t* alignments = cmark_gfm_extensions_get_table_alignments(node);
+    for (uint16_t i = 0; i < columns; ++i) {
+        const uint8_t a = alignments ? alignments[i] : 0;
+        text.alignments.push_back(a == 'r'   ? CellAlignment::right
+                                  : a == 'c' ? CellAlignment::centre
+                                             : CellAlignment::left);
+    }
+    for (cmark_node* row = cmark_node_first_child(node); row; row = cmark_node_next(row)) {
+        std::vector<Glyphs> cells;
+        for (cmark_node* cell = cmark_node_first_child(row); cell; cell = cmark_node_next(cell)) {
+            Glyphs glyphs;
+            inlines(cell, Emphasis::none, glyphs);
+            cells.push_back(std::move(glyphs));
+        }
+        text.rows.push_back(std::move(cells));
+    }
+    put_blank(frame);
+    for (const Glyphs& line : lay_out_table(text, frame.width)) {
+        put_line(frame, line, text.origin);
+    }
+    put_blank(frame);
+}
+
+void MarkdownImporter::contents_page() {
+    if (chapters_.empty()) {
+        return;
+    }
+    if (chapters_.size() > 9) {
+        diagnostics_.warning(chapters_[9].origin, "tenth-link",
+                             "a tenth chapter: only the first nine are menu picks (Alt-1 .. "
+                             "Alt-9); the contents page lists them all");
+    }
+    Frame frame;
+    frame.width = options_.width;
+    put_line(frame, glyphs_of(U"Contents", {1, 1}, Emphasis::bold), {1, 1}, "contents");
+    put_blank(frame);
+    for (const Chapter& chapter : chapters_) {
+        Glyphs line = glyphs_of(U"  ", chapter.origin);
+        links_.push_back({chapter.anchor, '1'});
+        line.push_back({U'1', Emphasis::none, chapter.origin, static_cast<int>(links_.size() - 1)});
+        line.push_back({U' ', Emphasis::none, chapter.origin, no_link});
+        line.push_back({U' ', Emphasis::none, chapter.origin, no_link});
+        Glyphs title;
+        add_text(chapter.text, chapter.origin, Emphasis::none, title);
+        const size_t room = options_.width > 5 ? options_.width - 5 : 1;
+        if (title.size() > room) {
+            title.resize(room - 3);
+            add_text(U"...", chapter.origin, Emphasis::none, title);
+        }
+        line.insert(line.end(), title.begin(), title.end());
+        put_line(frame, line, chapter.origin);
+    }
+    put_blank(frame);
+    put_line(frame, Glyphs(options_.width, {rule_glyph, Emphasis::none, {1, 1}, no_link}), {1, 1});
+}
+
+// Label digits for the links, so that links near each other (on one screen) differ: each
+// link takes the digit that was used longest ago, or the digit of a link near it that leads
+// to the same place.
+void MarkdownImporter::give_out_digits() {
+    struct Use {
+        long line = -1000000;
+        std::string anchor;
+    };
+    Use last[10];
+    long book_line = 0;
+    long warned_at = -1000000;
+    for (size_t i = 1; i < lines_.size(); ++i) { // after the title line
+        const SourceLineOut& line = lines_[i];
+        ++book_line;
+        for (const Glyph& glyph : line.glyphs) {
+            if (glyph.link == no_link) {
+                continue;
+            }
+            LabelledLink& link = links_[static_cast<size_t>(glyph.link)];
+            int chosen = 0;
+            for (int digit = 1; digit <= 9 && chosen == 0; ++digit) {
+                if (last[digit].line + static_cast<long>(screen_lines) > book_line &&
+                    last[digit].anchor == link.anchor) {
+                    chosen = digit;
+                }
+            }
+            for (int digit = 1; digit <= 9 && chosen == 0; ++digit) {
+                chosen = digit;
+                for (int other = 1; other <= 9; ++other) {
+                    if (last[other].line < last[chosen].line) {
+                        chosen = other;
+                    }
+                }
+            }
+            const bool repeated = last[chosen].line + static_cast<long>(screen_lines) > book_line &&
+                                  last[chosen].anchor != link.anchor;
+            if (repeated && warned_at + static_cast<long>(screen_lines) <= book_line) {
+                // One warning for a crowded screen, not one for every link on it.
+                diagnostics_.warning(glyph.origin, "shared-digit",
+                                     "more than nine links to different places on one screen: "
+                                     "their label digits repeat, and a digit key follows the "
+                                     "upper link only");
+                warned_at = book_line;
+                digits_repeat_ = true;
+            }
+            link.digit = static_cast<char>('0' + chosen);
+            last[chosen] = {book_line, link.anchor};
+        }
+    }
+}
+
+ImportedSource MarkdownImporter::run(cmark_node* document) {
+    read_headings(document);
+    SourceLineOut title;
+    title.origin = title_heading_ ? title_origin_ : Origin{1, 1};
+    if (!title_heading_) {
+        title_ = decoded(options_.title.c_str());
+    }
+    add_text(title_, title.origin, Emphasis::none, title.glyphs);
+    lines_.push_back(title);
+    blank_.push_back(false);
+    contents_page();
+    Frame frame;
+    frame.width = options_.width;
+    blocks(document, frame);
+    while (!lines_.empty() && blank_.back()) {
+        lines_.pop_back();
+        blank_.pop_back();
+    }
+    if (lines_.size() == 1) {
+        lines_.push_back({}); // a book holds at least one line
+    }
+    if (title_heading_) {
+        // A link to the title heading leads to the top of the book.
+        lines_[1].anchors.insert(lines_[1].anchors.begin(), heading_anchors_[title_heading_]);
+    }
+    give_out_digits();
+
+    ImportedSource result;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        MappedLine mapped;
+        std::string text = write_line(lines_[i], links_, mapped);
+        if (i == 0) {
+            // The title line: "@title " in front of the text.
+            text = "@title " + text;
+            for (SourceSpan& span : mapped.spans) {
+                span.from_column = span.from_column == 1 ? 1 : span.from_column + 7;
+            }
+        }
+        result.text += text + "\n";
+        result.map.lines.push_back(std::move(mapped));
+        if (i == 0) {
+            // What the import has reported already, the source need not report again.
+            std::vector<std::string> allowed;
+            if (digits_repeat_) {
+                allowed.emplace_back("shared-digit");
+            }
+            // The first nine links are the contents page's, the menu picks by design.
+            allowed.emplace_back("tenth-link");
+            for (const std::string& kind : allowed) {
+                result.text += "@allow " + kind + "\n";
+                result.map.lines.push_back({0, {{1, 1, 1}}});
+            }
+        }
+    }
+    result.map.files.emplace_back();
+    result.transliterated = std::move(transliterated_);
+    return result;
+}
+
+} // namespace
+
+ImportedSource import_markdown(const Bytes& markdown, const ImportOptions& options,
+                               Diagnostics& diagnostics) {
+    cmark_gfm_core_extensions_ensure_registered();
+    std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(
+        cmark_parser_new(CMARK_OPT_VALIDATE_UTF8), cmark_parser_free);
+    for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
+        if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
+            cmark_parser_attach_syntax_extension(parser.get(), extension);
+        }
+    }
+    cmark_parser_feed(parser.get(), reinterpret_cast<const char*>(markdown.data()),
+                      markdown.size());
+    std::unique_ptr<cmark_node, void (*)(cmark_node*)> document(cmark_parser_finish(parser.get()),
+                                                                cmark_node_free);
+    MarkdownImporter importer(markdown, options, diagnostics);
+    return importer.run(document.get());
+}
+
+} // namespace tessel

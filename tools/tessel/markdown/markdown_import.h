@@ -1,0 +1,34 @@
+#pragma once
+// A Markdown text (CommonMark with GitHub's tables) turned into a book source that reads like
+// a book made by hand: paragraphs filled to the screen, headings that stand out, a contents
+// page whose links are the menu picks, numbered links to headings, code kept line for line,
+// tables in box-drawing rules.
+
+#include "book/file_access.h"
+#include "source/diagnostics.h"
+#include "source/source_map.h"
+#include "source/transliteration.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessel {
+
+struct ImportOptions {
+    uint32_t width = 78;        // the columns that text is filled to, at most 80
+    bool transliterate = false; // stand-ins for characters that code page 437 lacks
+    std::string title;          // the title when the text has no heading to give one
+};
+
+struct ImportedSource {
+    std::string text; // the book source
+    SourceMap map;    // every source line's place in the Markdown text
+    TransliterationSummary transliterated;
+};
+
+// Imports a Markdown text; what it drops or cannot follow is reported at its Markdown line and
+// column to `diagnostics` as warnings.
+ImportedSource import_markdown(const Bytes& markdown, const ImportOptions& options,
+                               Diagnostics& diagnostics);
+
+} // namespace tessel

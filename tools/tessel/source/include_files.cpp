@@ -1,0 +1,152 @@
+#include "source/include_files.h"
+
+#include "source/source_parser.h"
+
+#include <sys/stat.h>
+
+namespace tessel {
+
+namespace {
+
+// Files inside one another, at most: enough for chapters in parts, and a bound for the stack.
+constexpr size_t most_nested_files = 16;
+
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+class IncludeReader {
+  public:
+    explicit IncludeReader(Diagnostics& diagnostics) : diagnostics_(diagnostics) {
+        map_.files.emplace_back(); // the main file keeps the caller's name
+    }
+
+    void read(const Bytes& bytes, const std::string& path, uint32_t file) {
+        Diagnostics local;
+        std::vector<SourceLine> lines = decode_source(bytes, local);
+        std::vector<uint32_t> global_numbers;
+        global_numbers.reserve(lines.size());
+        lines_.reserve(lines_.size() + lines.size());
+        for (SourceLine& line : lines) {
+            global_numbers.push_back(next_number());
+            // Until a file is included every line is its own place and needs no entry, so a
+            // source without @include (however long) costs no map at all.
+            if (included_) {
+                map_.lines.push_back({file, {{1, line.number, 1}}});
+            }
+            if (is_include_line(line)) {
+                lines_.push_back({global_numbers.back(), line.text});
+                include(line, global_numbers.back(), path);
+            } else {
+                lines_.push_back({global_numbers.back(), std::move(line.text)});
+            }
+        }
+        for (const Diagnostic& item : local.in_source_order()) {
+            const uint32_t line = item.origin.line;
+            const uint32_t global = line >= 1 && line <= global_numbers.size()
+                                        ? global_numbers[line - 1]
+                                    : global_numbers.empty() ? next_number()
+                                                             : global_numbers.back();
+            diagnostics_.error({global, item.origin.column}, item.message);
+        }
+    }
+
+    std::vector<SourceLine> lines_;
+    SourceMap map_;
+    bool included_ = false;
+    std::vector<std::pair<FileIdentity, std::string>> open_files_;
+
+  private:
+    uint32_t next_number() const { return static_cast<uint32_t>(lines_.size() + 1); }
+
+    void include(const SourceLine& line, uint32_t number, const std::string& including) {
+        size_t begin = 8; // after "@include"
+        while (begin < line.text.size() && is_blank(line.text[begin])) {
+            ++begin;
+        }
+        size_t end = line.text.size();
+        while (end > begin && is_blank(line.text[end - 1])) {
+            --end;
+        }
+        const Origin origin{number, static_cast<uint32_t>(begin + 1)};
+        if (begin == end) {
+            diagnostics_.error({number, 1}, "@include wants the name of a source file");
+            return;
+        }
+        const std::string name = utf8_of(line.text.substr(begin, end - begin));
+        std::string path = name;
+        if (name[0] != '/') {
+            const size_t slash = including.rfind('/');
+            path = slash == std::string::npos ? name : including.substr(0, slash + 1) + name;
+        }
+        bool pushed = false;
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0) {
+            const FileIdentity identity{status.st_dev, status.st_ino};
+            for (const auto& [open, open_name] : open_files_) {
+                if (open == identity) {
+                    diagnostics_.error(origin, "'" + name + "' is " + open_name +
+                                                   ", which is already being read: a cycle of "
+                                                   "@include would never end");
+                    return;
+                }
+            }
+            if (open_files_.size() >= most_nested_files) {
+                diagnostics_.error(origin, "files included more than " +
+                                               std::to_string(most_nested_files) + " deep");
+                return;
+            }
+            open_files_.emplace_back(identity, path);
+            pushed = true;
+        }
+        std::string reason;
+        const auto contents = read_whole_file(path, reason, source_read_limit);
+        if (!contents) {
+            diagnostics_.error(origin, "cannot read '" + path + "': " + reason);
+            if (pushed) {
+                open_files_.pop_back();
+            }
+            return;
+        }
+        if (!included_) {
+            // The lines of the main file so far, each at its own place.
+            for (uint32_t k = 1; k <= lines_.size(); ++k) {
+                map_.lines.push_back({0, {{1, k, 1}}});
+            }
+            included_ = true;
+        }
+        map_.files.push_back(path);
+        read(contents->bytes, path, static_cast<uint32_t>(map_.files.size() - 1));
+        if (pushed) {
+            open_files_.pop_back();
+        }
+    }
+
+    Diagnostics& diagnostics_;
+};
+
+} // namespace
+
+bool is_include_line(const SourceLine& line) {
+    static const std::u32string word = U"@include";
+    return line.text.compare(0, word.size(), word) == 0 &&
+           (line.text.size() == word.size() || is_blank(line.text[word.size()]));
+}
+
+std::vector<SourceLine> read_with_includes(const Bytes& source, const std::string& path,
+                                           Diagnostics& diagnostics) {
+    IncludeReader reader(diagnostics);
+    struct stat status {};
+    if (!path.empty() && ::stat(path.c_str(), &status) == 0) {
+        reader.open_files_.emplace_back(FileIdentity{status.st_dev, status.st_ino}, path);
+    }
+    reader.read(source, path, 0);
+    if (reader.included_) {
+        diagnostics.set_source_map(std::move(reader.map_));
+    }
+    return std::move(reader.lines_);
+}
+
+} // namespace tessel

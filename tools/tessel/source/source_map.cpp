@@ -1,0 +1,22 @@
+#include "source/source_map.h"
+
+namespace tessel {
+
+MappedPlace SourceMap::place_of(uint32_t line, uint32_t column) const {
+    if (line == 0 || line > lines.size() || lines[line - 1].spans.empty()) {
+        return {nullptr, line, column};
+    }
+    const MappedLine& mapped = lines[line - 1];
+    const SourceSpan* span = &mapped.spans.front();
+    for (const SourceSpan& next : mapped.spans) {
+        if (next.from_column <= column) {
+            span = &next;
+        }
+    }
+    const uint32_t past = column > span->from_column ? column - span->from_column : 0;
+    const std::string* file =
+        mapped.file < files.size() && !files[mapped.file].empty() ? &files[mapped.file] : nullptr;
+    return {file, span->line, span->column + past};
+}
+
+} // namespace tessel
