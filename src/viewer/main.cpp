@@ -1,6 +1,7 @@
 // tessel-reader: shows the book its own file carries, full-screen in the terminal.
 
 #include "document/document_index.h"
+#include "platform/terminal/terminal_command_line.h"
 #include "platform/terminal/terminal_platform.h"
 #include "viewer/viewer.h"
 
@@ -9,11 +10,13 @@
 
 int main(int argc, char** argv) {
     using namespace tessel;
+    const char* name = program_name(argc, argv);
     const DocumentBlock& block = carried_document_block();
     uint32_t lines = 0;
     BlockFault fault = check_document_block(block, lines);
     if (fault != BlockFault::none) {
-        std::fprintf(stderr, "tessel-reader: this book cannot be shown: %s", describe_block_fault(fault));
+        std::fprintf(stderr, "%s: this book cannot be shown: %s", name,
+                     describe_block_fault(fault));
         if (fault == BlockFault::too_many_lines) {
             std::fprintf(stderr, " (it has %u lines)\n", static_cast<unsigned>(lines));
         } else {
@@ -24,7 +27,7 @@ int main(int argc, char** argv) {
     TerminalPlatform terminal(argc, argv);
     std::string why;
     if (!terminal.check_terminal(why)) {
-        std::fprintf(stderr, "tessel-reader: %s\n", why.c_str());
+        std::fprintf(stderr, "%s: %s\n", name, why.c_str());
         return 1;
     }
     int exit_code = run_viewer(terminal.platform(), block, carried_settings_record());

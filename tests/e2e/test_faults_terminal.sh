@@ -229,7 +229,8 @@ exec sleep 600
 EOF
 e2e_start 80 25 sh ./not-terminal.sh
 e2e_wait_for DONE
-message="tessel-reader: standard input and output must be a terminal"
+# Messages name the program as it was started: here the book.
+message="book: standard input and output must be a terminal"
 for case in stdin stdout pipe; do
     e2e_check "$case: status" 1 "$(cat "$E2E_DIR/$case.status")"
     e2e_check "$case: message" "$message" "$(cat "$E2E_DIR/$case.err")"

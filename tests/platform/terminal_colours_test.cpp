@@ -1,7 +1,6 @@
 // How attribute bytes look on 16-colour, 8-colour and monochrome terminals.
 
 #include "platform/terminal/colours.h"
-#include "platform/terminal/terminal_description.h"
 
 #include <gtest/gtest.h>
 
@@ -61,15 +60,6 @@ TEST(TerminalColours, LookOfAttribute) {
                                 << " bold " << look.bold << " blink " << look.blink << " underline "
                                 << look.underline << " reverse " << look.reverse;
     }
-}
-
-TEST(TerminalColours, DepthFromTerminalColours) {
-    EXPECT_EQ(colour_depth_for(0, false), ColourDepth::monochrome);
-    EXPECT_EQ(colour_depth_for(2, false), ColourDepth::monochrome);
-    EXPECT_EQ(colour_depth_for(8, false), ColourDepth::eight);
-    EXPECT_EQ(colour_depth_for(16, false), ColourDepth::sixteen);
-    EXPECT_EQ(colour_depth_for(256, false), ColourDepth::sixteen);
-    EXPECT_EQ(colour_depth_for(256, true), ColourDepth::monochrome);
 }
 
 } // namespace

@@ -1,18 +1,16 @@
 // The terminal platform's small decisions: the size check, raw modes, the escape wait, the
-// command line, terminfo texts, glyphs; and that the platform refuses what is not a terminal.
+// command line and the program's name, glyphs; and that the platform refuses what is not a
+// terminal.
 
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/raw_mode.h"
 #include "platform/terminal/terminal_command_line.h"
-#include "platform/terminal/terminal_description.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_platform.h"
 #include "platform/terminal/terminal_size.h"
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cwchar>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -49,8 +47,8 @@ TEST(TerminalSetup, RawModes) {
     EXPECT_EQ(raw.c_cflag & (CSIZE | PARENB), static_cast<tcflag_t>(CS8));
     EXPECT_EQ(raw.c_cc[VMIN], 1);
     EXPECT_EQ(raw.c_cc[VTIME], 0);
-    // Output and the rest are left as they were.
-    EXPECT_EQ(raw.c_oflag, cooked.c_oflag);
+    // Output goes as written (a line feed adds no carriage return); the rest is left.
+    EXPECT_EQ(raw.c_oflag & OPOST, 0u);
     EXPECT_NE(raw.c_iflag & IUTF8, 0u);
     EXPECT_NE(raw.c_cflag & CREAD, 0u);
 }
@@ -81,14 +79,7 @@ TEST(TerminalSetup, CommandLineArguments) {
     EXPECT_EQ(alone.argument_count(), 0);
 }
 
-TEST(TerminalSetup, CapabilityWithoutPadding) {
-    EXPECT_EQ(without_padding("\x1b[?1049l"), "\x1b[?1049l");
-    EXPECT_EQ(without_padding("\x1b[H\x1b[J$<50>"), "\x1b[H\x1b[J");
-    EXPECT_EQ(without_padding("a$<5*/>b"), "ab");
-    EXPECT_EQ(without_padding("cost $5"), "cost $5");
-}
-
-TEST(TerminalSetup, GlyphsForTheTerminal) {
+TEST(TerminalSetup, GlyphsInUtf8) {
     char bytes[4];
     EXPECT_EQ(encode_utf8(U'A', bytes), 1);
     EXPECT_EQ(encode_utf8(U'é', bytes), 2);
@@ -96,24 +87,25 @@ TEST(TerminalSetup, GlyphsForTheTerminal) {
     EXPECT_EQ(encode_utf8(U'☺', bytes), 3);
     EXPECT_EQ(std::string(bytes, 3), "☺");
     EXPECT_EQ(encode_utf8(U'\U0001F600', bytes), 4);
+}
 
-    EXPECT_EQ(screen_glyph('A', false), L'A');
-    EXPECT_EQ(screen_glyph(0, false), L' ');
-    EXPECT_EQ(screen_glyph(1, false), L'o');
-    const char* previous = std::setlocale(LC_CTYPE, nullptr);
-    std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
-        GTEST_SKIP() << "no C.UTF-8 locale";
+TEST(TerminalSetup, ProgramName) {
+    struct Case {
+        const char* first_argument;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"./mybook", "mybook"},
+        {"/usr/local/bin/guide", "guide"},
+        {"tessel-reader", "tessel-reader"},
+        {"", "tessel-reader"},
+        {"/", "tessel-reader"},
+    };
+    for (const Case& c : cases) {
+        char* argv[] = {const_cast<char*>(c.first_argument), nullptr};
+        EXPECT_STREQ(program_name(1, argv), c.name) << c.first_argument;
     }
-    EXPECT_TRUE(locale_is_utf8());
-    EXPECT_EQ(screen_glyph(0, true), L' ');
-    EXPECT_EQ(screen_glyph(1, true), L'☺');
-    EXPECT_EQ(screen_glyph(0xC9, true), L'╔');
-    // Every byte takes exactly one column.
-    for (int byte = 0; byte < 256; ++byte) {
-        EXPECT_EQ(wcwidth(screen_glyph(static_cast<uint8_t>(byte), true)), 1) << byte;
-    }
-    std::setlocale(LC_CTYPE, saved.c_str());
+    EXPECT_STREQ(program_name(0, nullptr), "tessel-reader");
 }
 
 // Standard input replaced by a file that is not a terminal, for one test.

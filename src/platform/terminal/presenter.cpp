@@ -1,350 +1,433 @@
 #include "platform/terminal/presenter.h"
 
-#include "platform/terminal/descriptor_writes.h"
+#include "common/cp437.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/terminal_size.h"
 
 #include <cstdio>
 #include <cstring>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace tessel {
 
 namespace {
 
-// Sends a terminal capability straight to the terminal (curses has flushed its own output).
-void write_capability(const char* text) {
-    if (text != nullptr) {
-        write_all(STDOUT_FILENO, reinterpret_cast<const uint8_t*>(text),
-                  static_cast<int>(std::strlen(text)));
-    }
-}
+// Full-screen mode: the alternate screen; Alt and Meta keys as Esc and the key; the cursor
+// hidden until the reader shows it.
+constexpr const char* start_text = "\x1b[?1049;1036;1039h\x1b[?25l";
+// The Alt keys' setting given back (off, as terminals start), then the alternate screen left.
+constexpr const char* end_text = "\x1b[?1036;1039;1049l";
+// A blinking underline, as the PC shows the line editor's cursor; and the terminal's own.
+constexpr const char* cursor_shape_text = "\x1b[3 q";
+constexpr const char* cursor_shape_reset_text = "\x1b[0 q";
+constexpr int most_pending_scrolls = 8;
 
 } // namespace
 
-bool Presenter::start(ColourDepth depth, bool utf8, const std::string& cursor_shape,
-                      const std::string& cursor_shape_reset, std::string& why) {
-    if (screen_ != nullptr) {
-        return true;
+void Presenter::start(const TerminalTraits& traits, int columns, int rows) {
+    if (active_) {
+        return;
     }
-    // The size comes from the terminal itself, never from stale LINES and COLUMNS.
-    use_env(TRUE);
-    use_tioctl(TRUE);
-    screen_ = newterm(nullptr, output_.open(), stdin);
-    if (screen_ == nullptr) {
-        output_.close();
-        why = "cannot start full-screen mode on this terminal";
-        return false;
+    traits_ = traits;
+    active_ = true;
+    bright_background_ = model_.bright_background;
+    for (int byte = 0; byte < 256; ++byte) {
+        // Byte 0 shows as a blank.
+        const auto character = static_cast<uint8_t>(byte);
+        int length = 1;
+        if (byte == 0) {
+            glyphs_[byte][0] = ' ';
+        } else if (traits_.utf8) {
+            length = encode_utf8(glyph_of(character), glyphs_[byte]);
+        } else {
+            glyphs_[byte][0] = ascii_stand_in(character);
+        }
+        glyph_lengths_[byte] = static_cast<uint8_t>(length);
     }
-    set_term(screen_);
-    nonl();
-    intrflush(stdscr, FALSE);
-    // Always finish an update, even with keys waiting: a notice must show during its delay.
-    typeahead(-1);
-    idlok(stdscr, TRUE);
-    scrollok(stdscr, TRUE);
-    leaveok(stdscr, FALSE);
-    if (depth != ColourDepth::monochrome && start_color() != OK) {
-        depth = ColourDepth::monochrome;
-    }
-    // Pair 0 is the terminal's own colours: the final blank and the columns right of the
-    // screen use them, and every cell has a pair of its own.
-    if (depth != ColourDepth::monochrome) {
-        use_default_colors();
-    }
-    looks_.begin(depth, utf8);
-    output_.take_resets();
-    wgetbkgrnd(stdscr, &default_background_);
-    cursor_shape_ = cursor_shape;
-    cursor_shape_reset_ = cursor_shape_reset;
+    take_looks();
+    std::snprintf(crash_restore_, sizeof crash_restore_, "\x1b[r\x1b[m\x1b[?25h%s%s\r\n",
+                  traits_.cursor_shape ? cursor_shape_reset_text : "", end_text);
+    writer_.forget();
+    writer_.assume_whole_region();
+    writer_.control(start_text);
+    cursor_shown_ = 0;
     cursor_shape_set_ = false;
-    cursor_shape_due_ = false;
-    cursor_shown_ = -1;
-    background_due_ = true;
-    forget_rows();
-    return true;
+    resize_to(columns, rows);
+}
+
+void Presenter::resize_to(int columns, int rows) {
+    writer_.set_size(columns, rows);
+    too_small_ = columns < fewest_terminal_columns || rows < fewest_terminal_rows;
+    too_small_shown_ = false;
+    repaint_due_ = true;
+    pending_count_ = 0;
+}
+
+void Presenter::take_looks() {
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        looks_[attribute] =
+            look_of(static_cast<uint8_t>(attribute), traits_.depth, bright_background_);
+    }
 }
 
 void Presenter::present() {
-    if (screen_ == nullptr) {
+    if (!active_) {
         return;
     }
-    follow_bright_background();
-    if (background_due_) {
-        take_background();
+    if (too_small_) {
+        if (!too_small_shown_) {
+            show_too_small();
+        }
+        writer_.flush();
+        return;
     }
-    give_changes();
+    if (model_.bright_background != bright_background_) {
+        bright_background_ = model_.bright_background;
+        take_looks();
+        for (bool& known : row_known_) {
+            known = false;
+        }
+    }
+    if (repaint_due_) {
+        repaint();
+    }
+    const int rows = shown_rows();
+    if (pending_count_ > 0) {
+        int top = pending_[0].top;
+        int bottom = pending_[0].bottom;
+        for (int i = 1; i < pending_count_; ++i) {
+            top = pending_[i].top < top ? pending_[i].top : top;
+            bottom = pending_[i].bottom > bottom ? pending_[i].bottom : bottom;
+        }
+        // Whatever can be drawn in the look the terminal is in comes first: the scrolls where
+        // they fill in it, else the rows outside the scrolling (as after a line step that
+        // ended in the command bar).
+        if (writer_.look_known() && writer_.look() == looks_[pending_[0].attribute]) {
+            send_scrolls();
+            write_rows(1, rows);
+        } else {
+            write_rows(1, top - 1);
+            write_rows(bottom + 1, rows);
+            send_scrolls();
+            write_rows(top, bottom);
+        }
+    } else {
+        write_rows(1, rows);
+    }
     place_cursor();
-    wnoutrefresh(stdscr);
-    output_.update();
-    if (cursor_shape_due_) {
-        // After curses has sent its own output; a blinking underline, as the PC shows it.
-        write_capability(tiparm(cursor_shape_.c_str(), 3));
-        cursor_shape_due_ = false;
-        cursor_shape_set_ = true;
-    }
+    writer_.flush();
 }
 
 void Presenter::scroll_rows(int top, int bottom, bool up, uint8_t blank_attribute) {
-    if (screen_ == nullptr || top < 1 || bottom > model_.rows || top > bottom) {
+    if (!active_ || too_small_ || repaint_due_ || top < 1 || bottom > model_.rows || top > bottom) {
         return;
     }
-    give_changes();
-    if (top == bottom || bottom > shown_rows() || shown_columns() < screen_columns) {
+    if (top == bottom || bottom > writer_.rows()) {
         // Not all on the terminal: those rows are simply drawn again.
         for (int row = top; row <= bottom; ++row) {
             row_known_[row - 1] = false;
         }
         return;
     }
-    // The row that comes in is blank in its own colours, so only its text is drawn after.
-    const Cell blank{' ', blank_attribute};
-    cchar_t blank_character;
-    if (!looks_.make_background(blank_attribute, blank_character)) {
-        looks_.make(blank, blank_character);
-    }
-    wbkgrndset(stdscr, &blank_character);
-    wsetscrreg(stdscr, top - 1, bottom - 1);
-    wscrl(stdscr, up ? 1 : -1);
-    wsetscrreg(stdscr, 0, getmaxy(stdscr) - 1);
-    const int new_row = up ? bottom : top;
-    keep_own_colours_beyond(new_row);
-    wbkgrndset(stdscr, &screen_background_);
-    Cell* rows = mirror_ + (top - 1) * screen_columns;
+    Cell* rows = shown_ + (top - 1) * screen_columns;
     const int moved = (bottom - top) * screen_columns;
     if (up) {
-        for (int i = 0; i < moved; ++i) {
-            rows[i] = rows[i + screen_columns];
-        }
+        std::memmove(rows, rows + screen_columns, static_cast<size_t>(moved) * sizeof(Cell));
+        std::memmove(row_known_ + top - 1, row_known_ + top, static_cast<size_t>(bottom - top));
+        std::memmove(beyond_filled_ + top - 1, beyond_filled_ + top,
+                     static_cast<size_t>(bottom - top));
     } else {
-        for (int i = moved - 1; i >= 0; --i) {
-            rows[i + screen_columns] = rows[i];
-        }
+        std::memmove(rows + screen_columns, rows, static_cast<size_t>(moved) * sizeof(Cell));
+        std::memmove(row_known_ + top, row_known_ + top - 1, static_cast<size_t>(bottom - top));
+        std::memmove(beyond_filled_ + top, beyond_filled_ + top - 1,
+                     static_cast<size_t>(bottom - top));
     }
-    Cell* incoming = mirror_ + (new_row - 1) * screen_columns;
+    // The row that comes in is erased by the terminal in the current background: the blank's
+    // where the scroll is made in its look.
+    const int incoming = up ? bottom : top;
+    Cell* cells = shown_ + (incoming - 1) * screen_columns;
     for (int column = 0; column < screen_columns; ++column) {
-        incoming[column] = blank;
+        cells[column] = Cell{' ', blank_attribute};
     }
+    row_known_[incoming - 1] = erasable(blank_attribute);
+    beyond_filled_[incoming - 1] = traits_.erase_fills && writer_.columns() > screen_columns;
+    if (pending_count_ == most_pending_scrolls) {
+        send_scrolls();
+    }
+    pending_[pending_count_++] = PendingScroll{top, bottom, up, blank_attribute};
 }
 
-void Presenter::resize() {
-    if (screen_ == nullptr) {
+void Presenter::send_scrolls() {
+    for (int i = 0; i < pending_count_; ++i) {
+        const PendingScroll& scroll = pending_[i];
+        if (!writer_.region_is(scroll.top, scroll.bottom)) {
+            writer_.set_region(scroll.top, scroll.bottom);
+        }
+        const int row = scroll.up ? scroll.bottom : scroll.top;
+        const int column = writer_.cursor_column() != 0 ? writer_.cursor_column() : 1;
+        writer_.move_to(column, row);
+        if (erasable(scroll.attribute)) {
+            writer_.set_look(looks_[scroll.attribute]);
+        }
+        if (scroll.up) {
+            writer_.scroll_up_at_bottom();
+        } else {
+            writer_.scroll_down_at_top();
+        }
+    }
+    pending_count_ = 0;
+}
+
+void Presenter::resize(int columns, int rows) {
+    if (!active_) {
         return;
     }
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        resize_term(size.ws_row, size.ws_col);
-    }
-    forget_rows();
-    // The terminal is cleared and drawn again, in the background of what it is to show.
-    clearok(curscr, TRUE);
-    background_due_ = true;
+    writer_.forget();
     cursor_shown_ = -1;
+    resize_to(columns, rows);
     present();
 }
 
+void Presenter::take_again() {
+    if (!active_) {
+        return;
+    }
+    writer_.forget();
+    writer_.control(start_text);
+    cursor_shown_ = 0;
+    cursor_shape_set_ = false;
+    resize_to(writer_.columns(), writer_.rows());
+    present();
+}
+
+void Presenter::repaint() {
+    repaint_due_ = false;
+    pending_count_ = 0;
+    if (!writer_.region_is(1, writer_.rows())) {
+        writer_.set_region(0, 0);
+    }
+    const int rows = shown_rows();
+    const bool wide = writer_.columns() > screen_columns;
+    // The screen is cleared in the look of the commonest blank that erasing can make, so
+    // that no such blank is sent; columns right of the screen's 80 stay the terminal's own.
+    int counts[256] = {};
+    for (int i = 0; i < rows * screen_columns; ++i) {
+        ++counts[model_.buffer.cells[i].attribute];
+    }
+    int background = -1;
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        if (erasable(static_cast<uint8_t>(attribute)) &&
+            (background < 0 || counts[attribute] > counts[background])) {
+            background = attribute;
+        }
+    }
+    if (wide || background < 0) {
+        writer_.set_look(CellLook{});
+        writer_.erase_screen();
+        for (int row = 0; row < most_screen_rows; ++row) {
+            row_known_[row] = false;
+            beyond_filled_[row] = false;
+        }
+        return;
+    }
+    writer_.set_look(looks_[background]);
+    writer_.erase_screen();
+    const Cell blank{' ', static_cast<uint8_t>(background)};
+    for (int i = 0; i < rows * screen_columns; ++i) {
+        shown_[i] = blank;
+    }
+    for (int row = 0; row < most_screen_rows; ++row) {
+        row_known_[row] = row < rows;
+        beyond_filled_[row] = false;
+    }
+    if (writer_.rows() > rows && !(looks_[background] == CellLook{})) {
+        // The rows below the screen's stay in the terminal's own colours.
+        writer_.move_to(1, rows + 1);
+        writer_.set_look(CellLook{});
+        writer_.erase_below();
+    }
+}
+
+void Presenter::show_too_small() {
+    too_small_shown_ = true;
+    writer_.set_look(CellLook{});
+    writer_.erase_screen();
+    writer_.control("\x1b[H");
+    if (cursor_shown_ != 0) {
+        writer_.control("\x1b[?25l");
+        cursor_shown_ = 0;
+    }
+    char line[96];
+    int length = std::snprintf(line, sizeof line, "The reader needs %dx%d; the terminal is %dx%d.",
+                               fewest_terminal_columns, fewest_terminal_rows, writer_.columns(),
+                               writer_.rows());
+    if (length > writer_.columns() - 1) {
+        length = writer_.columns() > 1 ? writer_.columns() - 1 : 0;
+    }
+    line[length] = '\0';
+    writer_.control(line);
+    writer_.forget();
+}
+
+void Presenter::write_rows(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        write_row(row);
+    }
+}
+
+void Presenter::write_row(int row) {
+    const Cell* cells = &model_.cell(1, row);
+    Cell* shown = shown_ + (row - 1) * screen_columns;
+    const bool known = row_known_[row - 1];
+    const bool wide = writer_.columns() > screen_columns;
+    // Where the row's closing blanks begin, when erasing can make them (only where the row
+    // ends the terminal's: an erase reaches to the terminal's edge).
+    int blanks_from = screen_columns + 1;
+    const Cell last = cells[screen_columns - 1];
+    if (!wide && last.character == ' ' && erasable(last.attribute)) {
+        blanks_from = screen_columns;
+        while (blanks_from > 1 && cells[blanks_from - 2] == last) {
+            --blanks_from;
+        }
+    }
+    for (int column = 1; column <= screen_columns; ++column) {
+        if (known && cells[column - 1] == shown[column - 1]) {
+            continue;
+        }
+        if (column >= blanks_from) {
+            int differing = 0;
+            for (int c = column; c <= screen_columns; ++c) {
+                differing += known && cells[c - 1] == shown[c - 1] ? 0 : 1;
+            }
+            if (differing > 3) {
+                go_to_cell(column, row, known, looks_[last.attribute]);
+                writer_.set_look(looks_[last.attribute]);
+                writer_.erase_row_rest();
+                for (int c = column; c <= screen_columns; ++c) {
+                    shown[c - 1] = last;
+                }
+                break;
+            }
+        }
+        go_to_cell(column, row, known, looks_[cells[column - 1].attribute]);
+        put_cell(column, row);
+    }
+    row_known_[row - 1] = true;
+    if (wide && beyond_filled_[row - 1]) {
+        writer_.move_to(screen_columns + 1, row);
+        writer_.set_look(CellLook{});
+        writer_.erase_row_rest();
+        beyond_filled_[row - 1] = false;
+    }
+}
+
+int Presenter::resend_cost(int first, int last, int row, const CellLook& look) const {
+    const Cell* cells = &model_.cell(1, row);
+    const Cell* shown = shown_ + (row - 1) * screen_columns;
+    int cost = 0;
+    for (int column = first; column <= last; ++column) {
+        const Cell& cell = cells[column - 1];
+        if (!(cell == shown[column - 1]) || !(looks_[cell.attribute] == look)) {
+            return -1;
+        }
+        cost += glyph_lengths_[cell.character];
+    }
+    return cost;
+}
+
+void Presenter::resend(int first, int last, int row, const CellLook& look) {
+    writer_.set_look(look);
+    for (int column = first; column <= last; ++column) {
+        const uint8_t character = model_.cell(column, row).character;
+        writer_.put(glyphs_[character], glyph_lengths_[character]);
+    }
+}
+
+void Presenter::go_to_cell(int column, int row, bool known, const CellLook& look) {
+    const int move = writer_.move_cost(column, row);
+    if (!known || move == 0) {
+        writer_.move_to(column, row);
+        return;
+    }
+    // The cells on the way are shown as they are: sent again in the look that the cell to be
+    // written sets anyway, from the cursor or from the row's start, they may be the shorter
+    // move.
+    const int from = writer_.cursor_column();
+    const bool on_row = writer_.cursor_row() == row && from != 0;
+    const int onwards = on_row && from < column ? resend_cost(from, column - 1, row, look) : -1;
+    const int from_start = column > 1 ? resend_cost(1, column - 1, row, look) : -1;
+    const int from_start_cost = from_start < 0 ? -1 : writer_.move_cost(1, row) + from_start;
+    if (onwards >= 0 && onwards <= move && (from_start_cost < 0 || onwards <= from_start_cost)) {
+        resend(from, column - 1, row, look);
+    } else if (from_start_cost >= 0 && from_start_cost < move) {
+        writer_.move_to(1, row);
+        resend(1, column - 1, row, look);
+    } else {
+        writer_.move_to(column, row);
+    }
+}
+
+void Presenter::put_cell(int column, int row) {
+    const Cell& cell = model_.cell(column, row);
+    writer_.set_look(looks_[cell.attribute]);
+    writer_.put(glyphs_[cell.character], glyph_lengths_[cell.character]);
+    shown_[(row - 1) * screen_columns + column - 1] = cell;
+}
+
+void Presenter::place_cursor() {
+    const bool on_screen = model_.cursor_row >= 1 && model_.cursor_row <= shown_rows() &&
+                           model_.cursor_column >= 1 && model_.cursor_column <= screen_columns;
+    if (model_.cursor_visible && on_screen) {
+        writer_.move_to(model_.cursor_column, model_.cursor_row);
+        if (cursor_shown_ != 1) {
+            writer_.control("\x1b[?25h");
+            cursor_shown_ = 1;
+            if (traits_.cursor_shape && !cursor_shape_set_) {
+                writer_.control(cursor_shape_text);
+                cursor_shape_set_ = true;
+            }
+        }
+    } else if (cursor_shown_ != 0) {
+        writer_.control("\x1b[?25l");
+        cursor_shown_ = 0;
+    }
+}
+
 void Presenter::ring_bell() {
-    if (screen_ != nullptr) {
-        beep();
+    if (active_) {
+        writer_.bell();
     }
 }
 
 void Presenter::stop() {
-    if (screen_ == nullptr) {
+    if (!active_) {
         return;
     }
-    // The last blank is in the terminal's own colours.
-    wbkgrndset(stdscr, &default_background_);
-    wattrset(stdscr, A_NORMAL);
-    werase(stdscr);
-    wmove(stdscr, 0, 0);
-    leaveok(stdscr, FALSE);
-    curs_set(1);
-    wnoutrefresh(stdscr);
-    output_.update();
-    output_.release();
-    if (cursor_shape_set_ && !cursor_shape_reset_.empty()) {
-        write_capability(cursor_shape_reset_.c_str());
+    pending_count_ = 0;
+    if (!writer_.region_is(1, writer_.rows())) {
+        writer_.set_region(0, 0);
     }
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    output_.close();
+    writer_.set_look(CellLook{});
+    writer_.erase_screen();
+    // The cursor ends in the top-left corner, also where there is no alternate screen.
+    writer_.control("\x1b[H");
+    if (cursor_shown_ != 1) {
+        writer_.control("\x1b[?25h");
+    }
+    if (cursor_shape_set_) {
+        writer_.control(cursor_shape_reset_text);
+    }
+    writer_.control(end_text);
+    writer_.flush();
+    active_ = false;
 }
 
-void Presenter::follow_bright_background() {
-    if (looks_.bright_background() == model_.bright_background) {
-        return;
-    }
-    looks_.set_bright_background(model_.bright_background);
-    // The background keeps its attribute, in that attribute's new look.
-    has_background_ =
-        has_background_ && looks_.make_background(background_attribute_, screen_background_);
-    if (!has_background_) {
-        screen_background_ = default_background_;
-    }
-    wbkgrndset(stdscr, &screen_background_);
-    forget_rows();
-}
-
-void Presenter::take_background() {
-    int counts[256] = {};
-    const int rows = shown_rows();
-    for (int i = 0; i < rows * screen_columns; ++i) {
-        ++counts[model_.buffer.cells[i].attribute];
-    }
-    int commonest = 0;
-    for (int attribute = 1; attribute < 256; ++attribute) {
-        if (counts[attribute] > counts[commonest]) {
-            commonest = attribute;
-        }
-    }
-    background_attribute_ = static_cast<uint8_t>(commonest);
-    background_due_ = false;
-    // Only a terminal that erases in the current background colour shows such blanks free.
-    has_background_ =
-        tigetflag("bce") > 0 && looks_.make_background(background_attribute_, screen_background_);
-    if (!has_background_) {
-        // A blank in it would not look like the terminal's erased cells: no background.
-        screen_background_ = default_background_;
-        wbkgrndset(stdscr, &screen_background_);
-        return;
-    }
-    // Curses' window and the mirror start as blanks in the background, made by curses itself
-    // exactly as it clears the terminal, so that it sees them as already shown.
-    const Cell blank{' ', background_attribute_};
-    wbkgrndset(stdscr, &screen_background_);
-    werase(stdscr);
-    // Rows and columns beyond the screen's stay in the terminal's own colours.
-    wbkgrndset(stdscr, &default_background_);
-    for (int row = 0; row < getmaxy(stdscr); ++row) {
-        if (row >= rows || getmaxx(stdscr) > screen_columns) {
-            wmove(stdscr, row, row >= rows ? 0 : screen_columns);
-            wclrtoeol(stdscr);
-        }
-    }
-    wbkgrndset(stdscr, &screen_background_);
-    for (int i = 0; i < rows * screen_columns; ++i) {
-        mirror_[i] = blank;
-    }
-    for (int row = 0; row < rows; ++row) {
-        row_known_[row] = true;
-    }
-}
-
-void Presenter::give_changes() {
-    follow_bright_background();
-    const int rows = shown_rows();
-    const int columns = shown_columns();
-    for (int row = 1; row <= rows; ++row) {
-        const Cell* cells = &model_.cell(1, row);
-        const Cell* given = mirror_ + (row - 1) * screen_columns;
-        // The row's closing blanks in the background are erased by curses rather than given
-        // (see give_blanks).
-        const int blanks_from = closing_blanks(cells, columns);
-        if (!row_known_[row - 1]) {
-            give_cells(row, 1, blanks_from);
-            if (blanks_from < columns) {
-                give_blanks(row, blanks_from + 1);
-            }
-            row_known_[row - 1] = true;
-            continue;
-        }
-        int column = 0;
-        while (column < columns) {
-            if (cells[column] == given[column]) {
-                ++column;
-                continue;
-            }
-            if (column >= blanks_from) {
-                give_blanks(row, column + 1);
-                break;
-            }
-            int end = column + 1;
-            while (end < blanks_from && !(cells[end] == given[end])) {
-                ++end;
-            }
-            give_cells(row, column + 1, end - column);
-            column = end;
-        }
-    }
-}
-
-int Presenter::closing_blanks(const Cell* cells, int columns) const {
-    if (!has_background_) {
-        return columns;
-    }
-    const Cell blank{' ', background_attribute_};
-    int from = columns;
-    while (from > 0 && cells[from - 1] == blank) {
-        --from;
-    }
-    return from;
-}
-
-void Presenter::give_cells(int row, int first_column, int count) {
-    if (count <= 0) {
-        return;
-    }
-    cchar_t characters[screen_columns];
-    const Cell* cells = &model_.cell(first_column, row);
-    Cell* given = mirror_ + (row - 1) * screen_columns + first_column - 1;
-    for (int i = 0; i < count; ++i) {
-        looks_.make(cells[i], characters[i]);
-        given[i] = cells[i];
-    }
-    mvwadd_wchnstr(stdscr, row - 1, first_column - 1, characters, count);
-}
-
-void Presenter::keep_own_colours_beyond(int row) {
-    if (getmaxx(stdscr) > screen_columns) {
-        wbkgrndset(stdscr, &default_background_);
-        wmove(stdscr, row - 1, screen_columns);
-        wclrtoeol(stdscr);
-    }
-}
-
-void Presenter::give_blanks(int row, int first_column) {
-    wmove(stdscr, row - 1, first_column - 1);
-    wclrtoeol(stdscr);
-    keep_own_colours_beyond(row);
-    wbkgrndset(stdscr, &screen_background_);
-    Cell* given = mirror_ + (row - 1) * screen_columns;
-    for (int column = first_column - 1; column < shown_columns(); ++column) {
-        given[column] = Cell{' ', background_attribute_};
-    }
-}
-
-void Presenter::place_cursor() {
-    bool on_screen = model_.cursor_row >= 1 && model_.cursor_row <= shown_rows() &&
-                     model_.cursor_column >= 1 && model_.cursor_column <= shown_columns();
-    int shown = model_.cursor_visible && on_screen ? 1 : 0;
-    if (shown != cursor_shown_) {
-        curs_set(shown);
-        leaveok(stdscr, shown ? FALSE : TRUE);
-        if (shown && !cursor_shape_set_ && !cursor_shape_.empty()) {
-            cursor_shape_due_ = true;
-        }
-        cursor_shown_ = shown;
-    }
-    if (shown) {
-        wmove(stdscr, model_.cursor_row - 1, model_.cursor_column - 1);
-    }
-}
-
-void Presenter::forget_rows() {
-    for (bool& known : row_known_) {
-        known = false;
-    }
+bool Presenter::erasable(uint8_t attribute) const {
+    const CellLook& look = looks_[attribute];
+    return !look.underline && !look.reverse && (traits_.erase_fills || look.background < 0);
 }
 
 int Presenter::shown_rows() const {
-    int lines = getmaxy(stdscr);
-    return lines < model_.rows ? lines : model_.rows;
-}
-
-int Presenter::shown_columns() const {
-    int columns = getmaxx(stdscr);
-    return columns < screen_columns ? columns : screen_columns;
+    return writer_.rows() < model_.rows ? writer_.rows() : model_.rows;
 }
 
 } // namespace tessel

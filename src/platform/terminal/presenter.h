@@ -1,87 +1,100 @@
 #pragma once
-// Full-screen mode: brings the terminal up to date with the screen model through curses,
-// giving curses only the cells that changed since they were last given (a mirror of what
-// curses holds), and turning line inserts and deletes into terminal scrolling.
+// Full-screen mode: brings the terminal up to date with the screen model by writing the
+// control sequences itself. It keeps a copy of what the terminal shows and sends only the
+// differences; line inserts and deletes inside a window become scrolls of a scrolling region
+// that stays set while line steps follow each other.
 
 #include "platform/terminal/colours.h"
-#include "platform/terminal/curses_looks.h"
-#include "platform/terminal/curses_output.h"
 #include "platform/terminal/screen_model.h"
-
-#include <string>
+#include "platform/terminal/terminal_environment.h"
+#include "platform/terminal/terminal_writer.h"
 
 namespace tessel {
 
 class Presenter {
   public:
-    explicit Presenter(const ScreenModel& model) : model_(model) {}
+    Presenter(const ScreenModel& model, TerminalOutput output, void* context)
+        : model_(model), writer_(output, context) {}
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    bool active() const { return screen_ != nullptr; }
+    bool active() const { return active_; }
 
-    // Starts curses on the terminal (the alternate screen where there is one). `cursor_shape`
-    // is the terminal's cursor-style capability with one parameter, or empty. False with
-    // `why` when curses cannot start.
-    bool start(ColourDepth depth, bool utf8, const std::string& cursor_shape,
-               const std::string& cursor_shape_reset, std::string& why);
+    // Takes the terminal of `columns` x `rows` into full-screen mode (the alternate screen
+    // where there is one; Alt keys sent as Esc and the key).
+    void start(const TerminalTraits& traits, int columns, int rows);
     // Brings the terminal up to date with the model, cursor included.
     void present();
     // Called before rows `top`..`bottom` (1-based) of the model move one row up (`up`) or
-    // down: gives curses the rows as they are, then scrolls curses' copy and the mirror the
-    // same way, so that the terminal scrolls and only the new row is drawn. The row that comes
-    // in is blank in `blank_attribute`.
+    // down; the row that comes in is blank in `blank_attribute`.
     void scroll_rows(int top, int bottom, bool up, uint8_t blank_attribute);
-    // The terminal's size has changed: takes the new size and draws everything again.
-    void resize();
+    // The terminal is now `columns` x `rows`: everything is drawn again.
+    void resize(int columns, int rows);
+    // The terminal may have been used by others (the program was stopped and continued):
+    // full-screen mode is taken again and everything is drawn again.
+    void take_again();
+    // True while the terminal is smaller than the reader needs: one line says so.
+    bool too_small() const { return too_small_; }
     void ring_bell();
-    // Blanks the screen, shows the cursor and ends curses (the alternate screen is left).
+    // Blanks the screen in the terminal's own colours, leaves the cursor shown in the top-left
+    // corner and gives every mode back (the alternate screen is left).
     void stop();
+    // What gives the terminal back after a crash (a constant text, for the crash handler).
+    const char* crash_restore() const { return crash_restore_; }
 
   private:
-    // Gives curses every cell that differs from the mirror.
-    void give_changes();
-    void give_cells(int row, int first_column, int count);
-    // Where the blanks in the background that end a row of `cells` begin (`columns` when the
-    // row does not end so, or there is no background).
-    int closing_blanks(const Cell* cells, int columns) const;
-    // The row from `first_column` on becomes blanks in the background, erased by curses
-    // itself: such blanks are the same to curses as the terminal's erased cells, so that it
-    // erases the rest of a line instead of writing blanks.
-    void give_blanks(int row, int first_column);
-    // Columns right of the screen's 80 stay in the terminal's own colours: those of `row`
-    // (1-based) are erased in them again after the row was erased or scrolled in whole. The
-    // window's background is left to the caller to set back.
-    void keep_own_colours_beyond(int row);
+    struct PendingScroll {
+        int top;
+        int bottom;
+        bool up;
+        uint8_t attribute;
+    };
+
+    void resize_to(int columns, int rows);
+    void take_looks();
+    // Clears the terminal and forgets what it showed, then draws everything.
+    void repaint();
+    void show_too_small();
+    void write_rows(int first, int last);
+    void write_row(int row);
+    // Moves to `column` of `row`, re-sending the cells on the way where that is shorter.
+    // The cell there is to be written in `look`.
+    void go_to_cell(int column, int row, bool known, const CellLook& look);
+    // The bytes of cells `first`..`last` of `row` sent again as they are shown, or -1 where
+    // one is not shown so or not in `look`.
+    int resend_cost(int first, int last, int row, const CellLook& look) const;
+    void resend(int first, int last, int row, const CellLook& look);
+    void put_cell(int column, int row);
+    void send_scrolls();
     void place_cursor();
-    // Takes the model's bright-background mode into the looks.
-    void follow_bright_background();
-    // The screen's background becomes the look of the attribute that most cells of the model
-    // have: curses clears the terminal in it and sends no blank that it already shows.
-    void take_background();
-    void forget_rows();
+    // A blank in `attribute` can be made by erasing: the terminal fills erased cells with
+    // the current background (or the look is the terminal's own), and the look shows nothing
+    // else on a blank.
+    bool erasable(uint8_t attribute) const;
     int shown_rows() const;
-    int shown_columns() const;
 
     const ScreenModel& model_;
-    CursesLooks looks_;
-    CursesOutput output_;
-    struct screen* screen_ = nullptr;
-    cchar_t default_background_{};
-    cchar_t screen_background_{};
-    uint8_t background_attribute_ = 0x07;
-    bool has_background_ = false;
-    bool background_due_ = false;
-    std::string cursor_shape_;
-    std::string cursor_shape_reset_;
+    TerminalWriter writer_;
+    TerminalTraits traits_;
+    bool active_ = false;
+    bool too_small_ = false;
+    bool too_small_shown_ = false;
+    bool repaint_due_ = false;
+    bool bright_background_ = false;
+    int cursor_shown_ = -1; // 0 hidden, 1 shown, -1 not known
     bool cursor_shape_set_ = false;
-    bool cursor_shape_due_ = false;
-    int cursor_shown_ = -1; // what curses was last told: 0 hidden, 1 shown, -1 nothing yet
-    // What curses has been given, row by row; a row not known is given whole (and the rows
-    // of a row not known are never read, so that rows not shown are never touched).
-    BufferStorage mirror_storage_;
-    Cell* mirror_ = mirror_storage_.buffer().cells;
+    CellLook looks_[256];
+    char glyphs_[256][4] = {};
+    uint8_t glyph_lengths_[256] = {};
+    PendingScroll pending_[8] = {};
+    int pending_count_ = 0;
+    char crash_restore_[128] = {};
+    // What the terminal shows, row by row; a row not known is drawn whole. Columns right of
+    // the screen's 80 are the terminal's own blanks except after a scroll filled them.
+    BufferStorage shown_storage_;
+    Cell* shown_ = shown_storage_.buffer().cells;
     bool row_known_[most_screen_rows] = {};
+    bool beyond_filled_[most_screen_rows] = {};
 };
 
 } // namespace tessel

@@ -1,7 +1,8 @@
 #pragma once
 // The terminal's input modes: the modes found at start are saved once, the reader's raw mode
-// (no line editing, no echo, no signal keys, no flow control, 8-bit, one byte at a time) is
-// set over whatever is current, and the saved modes go back at the end.
+// (no line editing, no echo, no signal keys, no flow control, 8-bit, one byte at a time, and
+// output sent as written) is set over whatever is current, and the saved modes go back at the
+// end.
 
 #include <string>
 #include <termios.h>

@@ -15,7 +15,7 @@ constexpr int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
 // A write that cannot be done is reported by the write itself, never by these.
 constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
-constexpr int handled_count = 11; // the above and SIGWINCH
+constexpr int handled_count = 12; // the above, SIGWINCH and SIGCONT
 constexpr int most_crash_text = 256;
 
 struct HandlerState {
@@ -24,6 +24,7 @@ struct HandlerState {
     int pipe_write = -1;
     volatile sig_atomic_t termination = 0;
     volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t continued = 0;
     volatile sig_atomic_t screen_active = 0;
     volatile sig_atomic_t modes_saved = 0;
     termios modes{};
@@ -53,6 +54,11 @@ void on_termination(int signal_number) {
 
 void on_resize(int) {
     state.resized = 1;
+    wake();
+}
+
+void on_continue(int) {
+    state.continued = 1;
     wake();
 }
 
@@ -110,6 +116,7 @@ bool install(std::string& why) {
         take_signal(signal_number, on_termination, SA_RESTART);
     }
     take_signal(SIGWINCH, on_resize, SA_RESTART);
+    take_signal(SIGCONT, on_continue, SA_RESTART);
     for (int signal_number : crash_signals) {
         take_signal(signal_number, on_crash, own_stack ? SA_ONSTACK : 0);
     }
@@ -152,6 +159,10 @@ Arrivals take_arrivals() {
     if (state.resized) {
         state.resized = 0;
         arrivals.resized = true;
+    }
+    if (state.continued) {
+        state.continued = 0;
+        arrivals.continued = true;
     }
     arrivals.termination = state.termination;
     return arrivals;

@@ -4,6 +4,8 @@
 //  - SIGTERM, SIGHUP, SIGINT, SIGQUIT: the terminal is restored, then the process dies of the
 //    signal;
 //  - SIGWINCH: the screen is painted again at the new size;
+//  - SIGCONT: the program was stopped and goes on: raw input and full-screen mode are taken
+//    again and the screen is painted again;
 //  - SIGSEGV, SIGBUS, SIGABRT, SIGFPE: the handler itself writes the prepared restore text and
 //    the saved terminal modes back (both async-signal-safe), then the signal takes its course;
 //  - SIGPIPE, SIGXFSZ: ignored, so that a printer or a named pipe that goes away, or a file
@@ -30,6 +32,7 @@ struct Arrivals {
     // A termination signal that has come (0: none).
     int termination = 0;
     bool resized = false;
+    bool continued = false;
 };
 // Empties the pipe and tells what has come since the last call; a termination signal stays
 // recorded.

@@ -1,9 +1,15 @@
 #pragma once
-// The command line: the process arguments after the program name.
+// The command line: the process arguments after the program name, and the name the program
+// was started by.
 
 #include "platform/command_line.h"
 
 namespace tessel {
+
+// The name the program was started by (the last part of its first argument), which its
+// messages begin with: a book renamed `mybook` speaks as "mybook". "tessel-reader" where
+// there is none.
+const char* program_name(int argc, char** argv);
 
 class TerminalCommandLine : public CommandLine {
   public:

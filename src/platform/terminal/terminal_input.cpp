@@ -56,6 +56,19 @@ int TerminalInput::read(uint8_t* bytes, int most, int timeout) {
     }
 }
 
+void TerminalInput::wait_for_signal() {
+    // The terminal is watched only for its end: no input is asked for.
+    pollfd watched[2] = {{STDIN_FILENO, 0, 0}, {signals::wake_fd(), POLLIN, 0}};
+    int ready = ::poll(watched, watched[1].fd >= 0 ? 2 : 1, -1);
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) {
+        session_.end_for_lost_input();
+    }
+    if ((watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        session_.end_for_lost_input();
+    }
+    session_.serve_signals();
+}
+
 void TerminalInput::sleep(int milliseconds) {
     const int64_t deadline = monotonic_milliseconds() + milliseconds;
     for (;;) {

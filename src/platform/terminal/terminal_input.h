@@ -16,6 +16,9 @@ class TerminalInput {
     // the first (-1: as long as it takes). Returns the count, 0 when the time ran out. At the
     // end of input, or when the terminal is gone, the program ends (see the session).
     int read(uint8_t* bytes, int most, int timeout);
+    // Waits for a signal without reading the terminal (keys typed meanwhile stay queued), and
+    // serves it; the end of the terminal ends the program as in `read`.
+    void wait_for_signal();
     // Sleeps `milliseconds` without reading the terminal: keys typed meanwhile stay queued.
     void sleep(int milliseconds);
 

@@ -32,6 +32,11 @@ bool TerminalKeyboard::key_available() {
     }
     begin();
     session_.serve_signals();
+    if (session_.too_small()) {
+        // The keys wait until the screen they act on can be seen.
+        session_.present_if_due();
+        return false;
+    }
     if (!decoder_->has_output()) {
         take_bytes(0);
         session_.present_if_due();
@@ -46,8 +51,13 @@ uint8_t TerminalKeyboard::read_character() {
     }
     begin();
     session_.serve_signals();
-    while (!decoder_->has_output()) {
+    while (!decoder_->has_output() || session_.too_small()) {
         session_.present();
+        if (session_.too_small()) {
+            // The keys wait until the screen they act on can be seen again.
+            input_.wait_for_signal();
+            continue;
+        }
         int wait = -1;
         if (decoder_->pending()) {
             int64_t waited = monotonic_milliseconds() - last_byte_time_;

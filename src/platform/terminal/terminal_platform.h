@@ -26,15 +26,18 @@ class TerminalPlatform {
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
     ~TerminalPlatform() { finish(); }
 
-    // Standard input and output must be a terminal of a known type, at least 80 columns and
-    // 24 rows. False with `why` (nothing touched) otherwise.
+    // Standard input and output must be a terminal that shows a screen, at least 80 columns
+    // and 24 rows. False with `why` (nothing touched) otherwise.
     bool check_terminal(std::string& why);
     Platform& platform() { return platform_; }
+    // The name the program was started by, for its messages.
+    const char* program_name() const { return program_name_; }
     // Blanks the screen, leaves the alternate screen and restores every terminal mode. A
     // termination signal that came while the reader was busy then ends the program.
     void finish();
 
   private:
+    const char* program_name_;
     ScreenModel model_;
     TerminalSession session_;
     TerminalInput input_;

@@ -1,7 +1,6 @@
 #include "platform/terminal/terminal_session.h"
 
 #include "common/cp437.h"
-#include "platform/terminal/curses_api.h"
 #include "platform/terminal/descriptor_writes.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/monotonic_clock.h"
@@ -9,7 +8,6 @@
 #include "platform/terminal/terminal_size.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,44 +21,44 @@ namespace {
 // How long a busy reader's screen may stay behind.
 constexpr int64_t present_interval = 100;
 
+void write_to_terminal(void*, const char* bytes, int count) {
+    // A terminal that has gone away is noticed by the next read.
+    write_all(STDOUT_FILENO, reinterpret_cast<const uint8_t*>(bytes), count);
+}
+
+// The terminal's size; false when it cannot be read.
+bool read_size(winsize& size) {
+    return ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 ||
+           ::ioctl(STDIN_FILENO, TIOCGWINSZ, &size) == 0;
+}
+
 } // namespace
+
+TerminalSession::TerminalSession(ScreenModel& model, const char* program_name)
+    : model_(model), program_name_(program_name),
+      traits_(traits_from(TerminalEnvironment::of_process())),
+      presenter_(model, write_to_terminal, nullptr) {}
 
 bool TerminalSession::check(std::string& why) {
     if (::isatty(STDIN_FILENO) != 1 || ::isatty(STDOUT_FILENO) != 1) {
         why = "standard input and output must be a terminal";
         return false;
     }
+    if (traits_.dumb) {
+        why = "the terminal type is \"dumb\", which cannot show a screen (set TERM to the "
+              "terminal's type)";
+        return false;
+    }
     winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 &&
-        ::ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0) {
+    if (!read_size(size)) {
         why = std::string("cannot read the terminal size: ") + std::strerror(errno);
         return false;
     }
-    if (!terminal_size_fits(size.ws_col, size.ws_row, why) || !describe(why)) {
+    if (!terminal_size_fits(size.ws_col, size.ws_row, why)) {
         return false;
     }
     model_.use_rows(rows_used(size.ws_row));
     return true;
-}
-
-bool TerminalSession::colour_screen() {
-    std::string why;
-    return describe(why) &&
-           colour_depth_for(description_.colours, no_colour_requested()) != ColourDepth::monochrome;
-}
-
-bool TerminalSession::describe(std::string& why) {
-    if (!described_) {
-        described_ = true;
-        // The character set is all the reader takes from the locale.
-        std::setlocale(LC_CTYPE, "");
-        utf8_ = locale_is_utf8();
-        description_known_ = read_terminal_description(description_, description_error_);
-    }
-    if (!description_known_) {
-        why = description_error_;
-    }
-    return description_known_;
 }
 
 void TerminalSession::take_keyboard() {
@@ -82,24 +80,14 @@ void TerminalSession::begin_full_screen() {
     if (presenter_.active() || finished_) {
         return;
     }
-    // The handlers come first, so that curses leaves these signals to us.
     take_keyboard();
-    std::string why;
-    if (!describe(why)) {
-        fail(why);
+    winsize size{};
+    if (!read_size(size)) {
+        fail(std::string("cannot read the terminal size: ") + std::strerror(errno));
     }
-    signals::prepare_crash_restore(description_.crash_restore);
-    ColourDepth depth = colour_depth_for(description_.colours, no_colour_requested());
-    if (!presenter_.start(depth, utf8_, description_.cursor_shape, description_.cursor_shape_reset,
-                          why)) {
-        fail(why);
-    }
+    presenter_.start(traits_, size.ws_col, size.ws_row);
+    signals::prepare_crash_restore(presenter_.crash_restore());
     signals::set_crash_screen_active(true);
-    // Raw input over the modes curses has set, and kept by curses as its own.
-    if (!raw_mode_.enter(why)) {
-        fail(why);
-    }
-    def_prog_mode();
 }
 
 void TerminalSession::present() {
@@ -123,8 +111,18 @@ void TerminalSession::serve_signals() {
         finish();
         signals::die_of(arrivals.termination);
     }
-    if (arrivals.resized) {
-        presenter_.resize();
+    if (arrivals.continued && keyboard_taken_ && !finished_) {
+        // Whoever had the terminal meanwhile may have set it back to line input.
+        std::string why;
+        if (!raw_mode_.enter(why)) {
+            fail(why);
+        }
+        presenter_.take_again();
+        last_present_ = monotonic_milliseconds();
+    }
+    winsize size{};
+    if (arrivals.resized && presenter_.active() && read_size(size)) {
+        presenter_.resize(size.ws_col, size.ws_row);
         last_present_ = monotonic_milliseconds();
     }
 }
@@ -157,8 +155,6 @@ void TerminalSession::scroll_rows(int top, int bottom, bool up, uint8_t blank_at
 }
 
 void TerminalSession::write_line_mode(const ShortString& text) {
-    std::string why;
-    describe(why);
     char bytes[ShortString::capacity * 4];
     int count = 0;
     for (int i = 0; i < text.length(); ++i) {
@@ -166,10 +162,12 @@ void TerminalSession::write_line_mode(const ShortString& text) {
         if (byte == 7) {
             bytes[count++] = '\a';
         } else if (byte == 10) {
+            // A line end whether or not the terminal adds the carriage return itself.
+            bytes[count++] = '\r';
             bytes[count++] = '\n';
         } else if (byte == 13) {
             // The line feed that follows ends the line.
-        } else if (utf8_) {
+        } else if (traits_.utf8) {
             count += encode_utf8(glyph_of(byte), bytes + count);
         } else {
             bytes[count++] = ascii_stand_in(byte);
@@ -184,7 +182,7 @@ void TerminalSession::ring_bell() {
 
 void TerminalSession::fail(const std::string& why) {
     finish();
-    std::fprintf(stderr, "tessel-reader: %s\n", why.c_str());
+    std::fprintf(stderr, "%s: %s\n", program_name_, why.c_str());
     std::exit(1);
 }
 

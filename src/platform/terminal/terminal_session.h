@@ -3,12 +3,11 @@
 // signal handlers, full-screen mode from the first drawing, signals served while the reader
 // waits, and the restore at the end (also after a termination signal or lost input).
 
-#include "platform/terminal/colours.h"
 #include "platform/terminal/console_terminal.h"
 #include "platform/terminal/presenter.h"
 #include "platform/terminal/raw_mode.h"
 #include "platform/terminal/screen_model.h"
-#include "platform/terminal/terminal_description.h"
+#include "platform/terminal/terminal_environment.h"
 
 #include <cstdint>
 #include <string>
@@ -17,29 +16,34 @@ namespace tessel {
 
 class TerminalSession : public ConsoleTerminal {
   public:
-    explicit TerminalSession(ScreenModel& model) : model_(model), presenter_(model) {}
+    // `program_name` names the program in its messages.
+    TerminalSession(ScreenModel& model, const char* program_name);
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
     ~TerminalSession() override { finish(); }
 
-    // Standard input and output must be a terminal of at least 80 x 24 whose type is known;
-    // sets the model's rows. Touches nothing. False with `why` otherwise.
+    // Standard input and output must be a terminal of at least 80 x 24 that can show a
+    // screen (not TERM=dumb); sets the model's rows. Touches nothing. False with `why`
+    // otherwise.
     bool check(std::string& why);
-    // A colour screen: at least 8 colours and no NO_COLOR.
-    bool colour_screen();
+    // A colour screen: colours by the environment's rules.
+    bool colour_screen() const { return traits_.depth != ColourDepth::monochrome; }
 
     // Saves the terminal modes (once), installs the signal handlers and sets raw input.
     void take_keyboard();
     uint8_t erase_character() const { return raw_mode_.erase_character(); }
     // True when the locale's character set is UTF-8 (read by `check`).
-    bool utf8() const { return utf8_; }
+    bool utf8() const { return traits_.utf8; }
 
     // Brings the terminal up to date with the model; the first call starts full-screen mode.
     void present();
     // Presents when the last presentation is more than a moment ago (for a busy reader).
     void present_if_due();
+    // True while the terminal is too small to show the screen: keys wait until it is not.
+    bool too_small() const { return presenter_.active() && presenter_.too_small(); }
     // Serves the signals that have come: a termination signal restores the terminal and ends
-    // the program with that signal; a resize paints the screen again.
+    // the program with that signal; a resize paints the screen again; a continue after a stop
+    // takes the terminal again.
     void serve_signals();
     // Input has ended or the terminal is gone: restores what can be restored and ends the
     // program (of SIGHUP when that came, else with status 1).
@@ -56,20 +60,14 @@ class TerminalSession : public ConsoleTerminal {
     void ring_bell() override;
 
   private:
-    // Reads the locale and the terminal description once; false with `why` when the terminal
-    // type is not known.
-    bool describe(std::string& why);
     // Something the reader cannot go on without has failed: restore, say so, exit 1.
     [[noreturn]] void fail(const std::string& why);
 
     ScreenModel& model_;
+    const char* program_name_;
+    TerminalTraits traits_;
     Presenter presenter_;
     RawMode raw_mode_;
-    TerminalDescription description_;
-    bool described_ = false;
-    bool description_known_ = false;
-    std::string description_error_;
-    bool utf8_ = false;
     bool keyboard_taken_ = false;
     bool finished_ = false;
     int64_t last_present_ = 0;
