@@ -72,6 +72,37 @@ e2e_settle() {
 
 e2e_keys() { e2e_tmux send-keys "$@"; e2e_settle; }
 
+# Types KEYS (tmux key names) once the pane shows TEXT.
+e2e_answer() {
+    local text=$1
+    shift
+    e2e_wait_for "$text"
+    e2e_tmux send-keys "$@"
+}
+
+# Waits until the command bar is back on row 25, at most 10 seconds.
+e2e_wait_for_command_bar() {
+    for _ in $(seq 200); do
+        if e2e_row 25 | grep -qE '^ (More\.\.| End   )'; then
+            e2e_settle
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo "timed out waiting for the command bar" >&2
+    e2e_screen >&2
+    return 1
+}
+
+# Answers the print dialog from "<S>creen only or <W>hole manuscript ?" on: the whole
+# document to the printer, at the page length offered, without pauses, with Epson codes.
+e2e_print_whole_to_printer() {
+    e2e_answer "<S>creen only or <W>hole manuscript ?" w
+    e2e_answer "Printing page length:" Enter
+    e2e_answer "Pause after each page ?" n
+    e2e_answer "Send standard Epson printer codes ?" y
+}
+
 # Line N (1-based) of the pane.
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 

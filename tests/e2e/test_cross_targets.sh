@@ -19,27 +19,6 @@ templates="$TESSEL_BIN/../lib/tessel"
 } >"$E2E_DIR/charts.tsl"
 
 # Waits until the bottom row is the command bar again, at most 10 seconds.
-wait_for_command_bar() {
-    for _ in $(seq 200); do
-        if e2e_row 25 | grep -qE '^ (More\.\.| End   )'; then
-            e2e_settle
-            return 0
-        fi
-        sleep 0.05
-    done
-    echo "timed out waiting for the command bar" >&2
-    e2e_screen >&2
-    return 1
-}
-
-# Types KEYS (tmux key names) once the pane shows TEXT.
-answer() {
-    local text=$1
-    shift
-    e2e_wait_for "$text"
-    e2e_tmux send-keys "$@"
-}
-
 # Runs one session of the book with the shell command COMMAND and keeps what it showed in
 # NAME.start, NAME.find and NAME.link, its print job in NAME.out and its exit status and the
 # screen after it in NAME.status and NAME.after.
@@ -50,18 +29,18 @@ session() {
     e2e_settle
     e2e_screen -e >"$E2E_DIR/$name.start"
     e2e_tmux send-keys f
-    answer "Find: " -l beacon
+    e2e_answer "Find: " -l beacon
     e2e_keys Enter
     e2e_screen -e >"$E2E_DIR/$name.find"
     e2e_keys Home 1
     e2e_screen -e >"$E2E_DIR/$name.link"
     e2e_tmux send-keys p
-    answer "Send to <P>rinter or <F>ile ?" f
-    answer "<S>creen only or <W>hole manuscript ?" w
-    answer "Send special style characters to file ? (Y/N)" y
-    answer "Send to file: OUTFILE" -l "$name.out"
+    e2e_answer "Send to <P>rinter or <F>ile ?" f
+    e2e_answer "<S>creen only or <W>hole manuscript ?" w
+    e2e_answer "Send special style characters to file ? (Y/N)" y
+    e2e_answer "Send to file: OUTFILE" -l "$name.out"
     e2e_tmux send-keys Enter
-    wait_for_command_bar
+    e2e_wait_for_command_bar
     e2e_tmux send-keys Escape
     e2e_wait_for "shell is back"
     e2e_screen >"$E2E_DIR/$name.after"

@@ -110,14 +110,7 @@ printer_job() {
     e2e_tmux send-keys p
     e2e_wait_for "Send to <P>rinter or <F>ile ?"
     e2e_tmux send-keys p
-    e2e_wait_for "<S>creen only or <W>hole manuscript ?"
-    e2e_tmux send-keys w
-    e2e_wait_for "Printing page length:"
-    e2e_tmux send-keys Enter
-    e2e_wait_for "Pause after each page ?"
-    e2e_tmux send-keys n
-    e2e_wait_for "Send standard Epson printer codes ?"
-    e2e_tmux send-keys y
+    e2e_print_whole_to_printer
 }
 
 # Quits with Esc: the reader ends normally.

@@ -24,14 +24,7 @@ e2e_wait_for "Esc: quit"
 
 # The whole book, 66 lines a page, no pauses, with Epson codes.
 e2e_tmux send-keys p
-e2e_wait_for "<S>creen only or <W>hole manuscript ?"
-e2e_tmux send-keys w
-e2e_wait_for "Printing page length:"
-e2e_tmux send-keys Enter
-e2e_wait_for "Pause after each page ?"
-e2e_tmux send-keys n
-e2e_wait_for "Send standard Epson printer codes ?"
-e2e_tmux send-keys y
+e2e_print_whole_to_printer
 e2e_wait_for "PRINTING (press Esc to cancel)"
 # The pipe fills at once; from then on the job waits for the printer.
 sleep 1

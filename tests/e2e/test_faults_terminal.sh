@@ -103,14 +103,7 @@ start_held_up_job() {
     holders+=($!)
     start_reader "$name" 25 "$@" env TESSEL_PRINTER="$fifo" "$tab_book"
     e2e_tmux send-keys p
-    e2e_wait_for "<S>creen only or <W>hole manuscript ?"
-    e2e_tmux send-keys w
-    e2e_wait_for "Printing page length:"
-    e2e_tmux send-keys Enter
-    e2e_wait_for "Pause after each page ?"
-    e2e_tmux send-keys n
-    e2e_wait_for "Send standard Epson printer codes ?"
-    e2e_tmux send-keys y
+    e2e_print_whole_to_printer
     e2e_wait_for "PRINTING"
     wait_held_up "$pid"
 }

@@ -8,27 +8,6 @@ export LC_ALL=C.UTF-8
 
 
 # Waits until the bottom row is the command bar again (the job has ended), at most 5 seconds.
-wait_for_command_bar() {
-    for _ in $(seq 100); do
-        if e2e_row 25 | grep -qE '^ (More\.\.| End   )'; then
-            e2e_settle
-            return 0
-        fi
-        sleep 0.05
-    done
-    echo "timed out waiting for the command bar" >&2
-    e2e_screen >&2
-    return 1
-}
-
-# Types KEYS (tmux key names) once the pane shows TEXT.
-answer() {
-    local text=$1
-    shift
-    e2e_wait_for "$text"
-    e2e_tmux send-keys "$@"
-}
-
 same_bytes() {
     local what=$1 expected=$2 actual=$3
     if cmp -s "$expected" "$actual"; then
@@ -52,12 +31,12 @@ line_ends() { local n; for n in $(seq "$1"); do printf '\r\n'; done; }
 e2e_start 80 25 "'$book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
-answer "Send to <P>rinter or <F>ile ?" f
-answer "<S>creen only or <W>hole manuscript ?" w
-answer "Send special style characters to file ? (Y/N)" y
-answer "Send to file: OUTFILE" -l "out.txt"
+e2e_answer "Send to <P>rinter or <F>ile ?" f
+e2e_answer "<S>creen only or <W>hole manuscript ?" w
+e2e_answer "Send special style characters to file ? (Y/N)" y
+e2e_answer "Send to file: OUTFILE" -l "out.txt"
 e2e_tmux send-keys Enter
-wait_for_command_bar
+e2e_wait_for_command_bar
 {
     printf 'Intro        1\x03\x06\x05 menu\r\n'
     numbered_output 1 30
@@ -67,27 +46,27 @@ same_bytes "file job bytes" "$E2E_DIR/expected-file" "$E2E_DIR/out.txt"
 # The same name again, overwrite answered no: the file stays as it was.
 printf 'kept\n' >"$E2E_DIR/out.txt"
 e2e_tmux send-keys p
-answer "Send to <P>rinter or <F>ile ?" f
-answer "<S>creen only or <W>hole manuscript ?" w
-answer "Send special style characters to file ? (Y/N)" n
-answer "Send to file: OUTFILE" -l "out.txt"
+e2e_answer "Send to <P>rinter or <F>ile ?" f
+e2e_answer "<S>creen only or <W>hole manuscript ?" w
+e2e_answer "Send special style characters to file ? (Y/N)" n
+e2e_answer "Send to file: OUTFILE" -l "out.txt"
 e2e_tmux send-keys Enter
-answer "File already exists.  Overwrite ? (Y/N)" n
-wait_for_command_bar
+e2e_answer "File already exists.  Overwrite ? (Y/N)" n
+e2e_wait_for_command_bar
 e2e_check "overwrite answered no" "kept" "$(cat "$E2E_DIR/out.txt")"
 
 # A short document on /dev/full: the bytes held back fail when the file is closed, and that is
 # reported as any other failed write.
 e2e_tmux send-keys p
-answer "Send to <P>rinter or <F>ile ?" f
-answer "<S>creen only or <W>hole manuscript ?" w
-answer "Send special style characters to file ? (Y/N)" y
-answer "Send to file: OUTFILE" -l "/dev/full"
+e2e_answer "Send to <P>rinter or <F>ile ?" f
+e2e_answer "<S>creen only or <W>hole manuscript ?" w
+e2e_answer "Send special style characters to file ? (Y/N)" y
+e2e_answer "Send to file: OUTFILE" -l "/dev/full"
 e2e_tmux send-keys Enter
-answer "File already exists.  Overwrite ? (Y/N)" y
+e2e_answer "File already exists.  Overwrite ? (Y/N)" y
 e2e_wait_for "Out of disk space"
 e2e_check "short job on /dev/full" "Out of disk space" "$(e2e_row 25 | cut -c1-17)"
-wait_for_command_bar
+e2e_wait_for_command_bar
 
 # A printer job to a file standing in for the printer: it is appended to. Down's second
 # character chooses the printer; page length 20 gives 8 lines a page.
@@ -96,13 +75,13 @@ printf 'EARLIER\n' >"$printer"
 e2e_start 80 25 "TESSEL_PRINTER='$printer' '$book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
-answer "Send to <P>rinter or <F>ile ?" Down
-answer "<S>creen only or <W>hole manuscript ?" w
-answer "Printing page length:  66" -l "20"
+e2e_answer "Send to <P>rinter or <F>ile ?" Down
+e2e_answer "<S>creen only or <W>hole manuscript ?" w
+e2e_answer "Printing page length:  66" -l "20"
 e2e_tmux send-keys Enter
-answer "Pause after each page ? (Y/N)" n
-answer "Send standard Epson printer codes ? (Y/N)" y
-wait_for_command_bar
+e2e_answer "Pause after each page ? (Y/N)" n
+e2e_answer "Send standard Epson printer codes ? (Y/N)" y
+e2e_wait_for_command_bar
 {
     printf 'EARLIER\n\x1bC\x14'
     header 1
@@ -125,10 +104,10 @@ same_bytes "printer job bytes" "$E2E_DIR/expected-printer" "$printer"
 e2e_start 80 25 "TESSEL_PRINTER='$E2E_DIR/no-such-printer' '$book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
-answer "Send to <P>rinter or <F>ile ?" p
-answer "<S>creen only or <W>hole manuscript ?" s
+e2e_answer "Send to <P>rinter or <F>ile ?" p
+e2e_answer "<S>creen only or <W>hole manuscript ?" s
 e2e_wait_for "PRINTER NOT READY"
-wait_for_command_bar
+e2e_wait_for_command_bar
 made=$([ -e "$E2E_DIR/no-such-printer" ] && echo present || echo absent)
 e2e_check "no printer file made" "absent" "$made"
 
@@ -139,15 +118,15 @@ e2e_book "$long_book" "fLong\r$(e2e_numbered_lines 800)"
 e2e_start 80 25 "'$long_book'; echo \"status=\$?\"; sleep 60"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
-answer "Send to <P>rinter or <F>ile ?" f
-answer "<S>creen only or <W>hole manuscript ?" w
-answer "Send special style characters to file ? (Y/N)" y
-answer "Send to file: OUTFILE" -l "/dev/full"
+e2e_answer "Send to <P>rinter or <F>ile ?" f
+e2e_answer "<S>creen only or <W>hole manuscript ?" w
+e2e_answer "Send special style characters to file ? (Y/N)" y
+e2e_answer "Send to file: OUTFILE" -l "/dev/full"
 e2e_tmux send-keys Enter
-answer "File already exists.  Overwrite ? (Y/N)" y
+e2e_answer "File already exists.  Overwrite ? (Y/N)" y
 e2e_wait_for "Out of disk space"
 e2e_check "long job on /dev/full" "Out of disk space" "$(e2e_row 25 | cut -c1-17)"
-wait_for_command_bar
+e2e_wait_for_command_bar
 # The reader keeps running after the failure and quits normally.
 e2e_tmux send-keys Escape
 e2e_wait_for "status=0"
