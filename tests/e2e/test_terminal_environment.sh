@@ -121,6 +121,29 @@ e2e_keys Down
 e2e_check "continued: keys one by one, not echoed" "Line 1" "$(e2e_row 2 | sed 's/ *$//')"
 e2e_tmux send-keys Escape
 
+# --- Asked to stop (kill -TSTP, as a job control shell does): the shell gets its screen, its
+# cursor and its modes while the reader is stopped; fg takes the terminal again.
+e2e_start 80 25 "bash --norc --noprofile -i"
+e2e_tmux send-keys "PS1='$ '; stty -g > '$E2E_DIR/tstp.before'; '$book'" Enter
+e2e_wait_for "Esc: quit" >/dev/null
+e2e_settle
+before=$(e2e_screen -e)
+kill -TSTP "$(pgrep -n -f "^$book\$")"
+e2e_wait_for "Stopped" >/dev/null
+e2e_tmux send-keys "stty -g > '$E2E_DIR/tstp.stopped'" Enter
+e2e_settle
+e2e_check "asked to stop: the alternate screen left" 0 "$(e2e_tmux display -p '#{alternate_on}')"
+e2e_check "asked to stop: the cursor shown" 1 "$(e2e_tmux display -p '#{cursor_flag}')"
+e2e_check "asked to stop: the terminal modes given back" "$(cat "$E2E_DIR/tstp.before")" \
+    "$(cat "$E2E_DIR/tstp.stopped")"
+e2e_tmux send-keys "fg" Enter
+for _ in $(seq 100); do [ "$(e2e_screen -e)" = "$before" ] && break; sleep 0.05; done
+e2e_check "asked to stop: fg paints the screen again" same \
+    "$([ "$(e2e_screen -e)" = "$before" ] && echo same || e2e_screen)"
+e2e_keys Down
+e2e_check "asked to stop: keys one by one after fg" "Line 1" "$(e2e_row 2 | sed 's/ *$//')"
+e2e_tmux send-keys Escape
+
 # --- No alternate screen: the cursor ends in the top-left corner.
 e2e_start 80 25 "sleep 0.5; '$book'; echo \$? > '$E2E_DIR/plain.status'; sleep 60"
 e2e_tmux set-option -g alternate-screen off

@@ -402,6 +402,14 @@ void Presenter::stop() {
     if (!active_) {
         return;
     }
+    give_back();
+    active_ = false;
+}
+
+void Presenter::give_back() {
+    if (!active_) {
+        return;
+    }
     pending_count_ = 0;
     if (!writer_.region_is(1, writer_.rows())) {
         writer_.set_region(0, 0);
@@ -418,7 +426,8 @@ void Presenter::stop() {
     }
     writer_.control(end_text);
     writer_.flush();
-    active_ = false;
+    cursor_shown_ = 1;
+    cursor_shape_set_ = false;
 }
 
 bool Presenter::erasable(uint8_t attribute) const {

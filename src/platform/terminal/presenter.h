@@ -39,6 +39,8 @@ class Presenter {
     // Blanks the screen in the terminal's own colours, leaves the cursor shown in the top-left
     // corner and gives every mode back (the alternate screen is left).
     void stop();
+    // The same for a while (the program is stopped): `take_again` takes the terminal back.
+    void give_back();
     // What gives the terminal back after a crash (a constant text, for the crash handler).
     const char* crash_restore() const { return crash_restore_; }
 

@@ -15,7 +15,7 @@ constexpr int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
 // A write that cannot be done is reported by the write itself, never by these.
 constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
-constexpr int handled_count = 12; // the above, SIGWINCH and SIGCONT
+constexpr int handled_count = 13; // the above, SIGWINCH, SIGCONT and SIGTSTP
 constexpr int most_crash_text = 256;
 
 struct HandlerState {
@@ -25,6 +25,7 @@ struct HandlerState {
     volatile sig_atomic_t termination = 0;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
+    volatile sig_atomic_t stop_asked = 0;
     volatile sig_atomic_t screen_active = 0;
     volatile sig_atomic_t modes_saved = 0;
     termios modes{};
@@ -59,6 +60,11 @@ void on_resize(int) {
 
 void on_continue(int) {
     state.continued = 1;
+    wake();
+}
+
+void on_stop(int) {
+    state.stop_asked = 1;
     wake();
 }
 
@@ -117,6 +123,7 @@ bool install(std::string& why) {
     }
     take_signal(SIGWINCH, on_resize, SA_RESTART);
     take_signal(SIGCONT, on_continue, SA_RESTART);
+    take_signal(SIGTSTP, on_stop, SA_RESTART);
     for (int signal_number : crash_signals) {
         take_signal(signal_number, on_crash, own_stack ? SA_ONSTACK : 0);
     }
@@ -164,8 +171,30 @@ Arrivals take_arrivals() {
         state.continued = 0;
         arrivals.continued = true;
     }
+    if (state.stop_asked) {
+        state.stop_asked = 0;
+        arrivals.stop_asked = true;
+    }
     arrivals.termination = state.termination;
     return arrivals;
+}
+
+void stop_until_continued() {
+    struct sigaction own {};
+    if (::sigaction(SIGTSTP, nullptr, &own) != 0 || own.sa_handler != on_stop) {
+        return;
+    }
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    ::sigaction(SIGTSTP, &default_action, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    // The process stops here and goes on when continued.
+    ::raise(SIGTSTP);
+    ::sigaction(SIGTSTP, &own, nullptr);
 }
 
 int termination_signal() {

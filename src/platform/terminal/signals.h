@@ -6,6 +6,8 @@
 //  - SIGWINCH: the screen is painted again at the new size;
 //  - SIGCONT: the program was stopped and goes on: raw input and full-screen mode are taken
 //    again and the screen is painted again;
+//  - SIGTSTP: the program is asked to stop (kill -TSTP, a job control shell): the terminal is
+//    given back as at the end, the program stops, and goes on as after SIGCONT;
 //  - SIGSEGV, SIGBUS, SIGABRT, SIGFPE: the handler itself writes the prepared restore text and
 //    the saved terminal modes back (both async-signal-safe), then the signal takes its course;
 //  - SIGPIPE, SIGXFSZ: ignored, so that a printer or a named pipe that goes away, or a file
@@ -33,10 +35,15 @@ struct Arrivals {
     int termination = 0;
     bool resized = false;
     bool continued = false;
+    // SIGTSTP has come: the terminal is to be given back before the program stops.
+    bool stop_asked = false;
 };
 // Empties the pipe and tells what has come since the last call; a termination signal stays
 // recorded.
 Arrivals take_arrivals();
+// Stops the program as SIGTSTP does by default; returns once it is continued. Does nothing
+// where SIGTSTP is not ours (it was ignored at start).
+void stop_until_continued();
 // The termination signal recorded so far (0: none), without emptying the pipe.
 int termination_signal();
 // Adds the termination signals to `set` (for a wait that lets only them through).

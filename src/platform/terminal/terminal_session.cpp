@@ -107,6 +107,13 @@ void TerminalSession::present_if_due() {
 
 void TerminalSession::serve_signals() {
     signals::Arrivals arrivals = signals::take_arrivals();
+    if (arrivals.stop_asked && keyboard_taken_ && !finished_) {
+        stop_until_continued();
+        const bool resized = arrivals.resized;
+        arrivals = signals::take_arrivals();
+        arrivals.continued = true;
+        arrivals.resized = arrivals.resized || resized;
+    }
     if (arrivals.termination != 0) {
         finish();
         signals::die_of(arrivals.termination);
@@ -124,6 +131,19 @@ void TerminalSession::serve_signals() {
     if (arrivals.resized && presenter_.active() && read_size(size)) {
         presenter_.resize(size.ws_col, size.ws_row);
         last_present_ = monotonic_milliseconds();
+    }
+}
+
+void TerminalSession::stop_until_continued() {
+    // The shell gets its screen and its modes while the reader is stopped.
+    if (presenter_.active()) {
+        signals::set_crash_screen_active(false);
+        presenter_.give_back();
+    }
+    raw_mode_.restore();
+    signals::stop_until_continued();
+    if (presenter_.active()) {
+        signals::set_crash_screen_active(true);
     }
 }
 

@@ -43,7 +43,7 @@ class TerminalSession : public ConsoleTerminal {
     bool too_small() const { return presenter_.active() && presenter_.too_small(); }
     // Serves the signals that have come: a termination signal restores the terminal and ends
     // the program with that signal; a resize paints the screen again; a continue after a stop
-    // takes the terminal again.
+    // takes the terminal again; a stop gives the terminal back first.
     void serve_signals();
     // Input has ended or the terminal is gone: restores what can be restored and ends the
     // program (of SIGHUP when that came, else with status 1).
@@ -62,6 +62,9 @@ class TerminalSession : public ConsoleTerminal {
   private:
     // Something the reader cannot go on without has failed: restore, say so, exit 1.
     [[noreturn]] void fail(const std::string& why);
+    // Asked to stop: gives the terminal back as at the end, stops, and returns once continued
+    // (the caller then takes the terminal again).
+    void stop_until_continued();
 
     ScreenModel& model_;
     const char* program_name_;
