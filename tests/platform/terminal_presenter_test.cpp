@@ -201,12 +201,12 @@ TEST(TerminalPresenter, StartAndEnd) {
     presenter.present();
     // The alternate screen, Alt keys as Esc and the key, the cursor hidden; then the screen
     // cleared in the commonest colours.
-    EXPECT_EQ(bytes, "\x1b[?1049;1036;1039h\x1b[?25l\x1b[0;97;44m\x1b[2J");
+    EXPECT_EQ(bytes, "\x1b[?1036;1039s\x1b[?1049;1036;1039h\x1b[?25l\x1b[0;97;44m\x1b[2J");
     bytes.clear();
     presenter.stop();
     // Blank in the terminal's own colours, the cursor shown in the top-left corner, the modes
     // given back.
-    EXPECT_EQ(bytes, "\x1b[m\x1b[2J\x1b[H\x1b[?25h\x1b[?1036;1039;1049l");
+    EXPECT_EQ(bytes, "\x1b[m\x1b[2J\x1b[H\x1b[?25h\x1b[?1036;1039;1049l\x1b[?1036;1039r");
 }
 
 TEST(TerminalPresenter, ScrollRegionResetAtTheEnd) {

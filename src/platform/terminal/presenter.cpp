@@ -11,11 +11,14 @@ namespace tessel {
 
 namespace {
 
-// Full-screen mode: the alternate screen; Alt and Meta keys as Esc and the key; the cursor
-// hidden until the reader shows it.
-constexpr const char* start_text = "\x1b[?1049;1036;1039h\x1b[?25l";
-// The Alt keys' setting given back (off, as terminals start), then the alternate screen left.
-constexpr const char* end_text = "\x1b[?1036;1039;1049l";
+// Full-screen mode: the terminal's own Alt key setting saved (XTSAVE, where it is known);
+// the alternate screen; Alt and Meta keys as Esc and the key; the cursor hidden until the
+// reader shows it.
+constexpr const char* start_text = "\x1b[?1036;1039s\x1b[?1049;1036;1039h\x1b[?25l";
+// The Alt keys off, as terminals start, and the alternate screen left; then the terminal's
+// own Alt key setting back where it was saved (XTRESTORE: a user's "Esc before an Alt key"
+// stays on).
+constexpr const char* end_text = "\x1b[?1036;1039;1049l\x1b[?1036;1039r";
 // A blinking underline, as the PC shows the line editor's cursor; and the terminal's own.
 constexpr const char* cursor_shape_text = "\x1b[3 q";
 constexpr const char* cursor_shape_reset_text = "\x1b[0 q";

@@ -4,7 +4,8 @@
 # events come from xdotool, and the screen is read back by recording the reader's output with
 # `script` and replaying it live into a tmux pane of the same size. The cases are the table in
 # key_cases.txt; the stage prints its own pass/fail table, one row per key and one column per
-# terminal, and the bytes each terminal sent for every failed case.
+# terminal, and the bytes each terminal sent for every failed case. Once the reader has ended,
+# each terminal must send Alt-1 as its own setting has it (the reader gives that back).
 #
 # Terminals: stock xterm (TERM=xterm) in C.UTF-8 and in C, xterm with metaSendsEscape, urxvt,
 # and kitty where it starts (it needs OpenGL: LIBGL_ALWAYS_SOFTWARE=1 gives Mesa's software
@@ -100,6 +101,10 @@ cat >"$work/session.sh" <<'EOF'
 #!/bin/sh
 script -q -f -e -O "$1/out" -I "$1/in" -c "$2"
 echo $? >"$1/status"
+# What the terminal sends for a key once the reader has ended (its own setting back).
+stty raw -echo
+: >"$1/ready"
+dd bs=1 count=4 of="$1/after" 2>/dev/null
 EOF
 chmod +x "$work/session.sh"
 
@@ -112,6 +117,9 @@ declare -A locale=([xterm-utf8]=C.UTF-8 [xterm-c]=C [xterm-meta]=C.UTF-8 [urxvt]
                    [kitty]=C.UTF-8)
 declare -A window_class=([xterm-utf8]=xterm [xterm-c]=xterm [xterm-meta]=xterm [urxvt]=urxvt
                          [kitty]=kitty)
+# How each terminal sends Alt-1 by its own setting: the reader leaves it so.
+declare -A alt1_after=([xterm-utf8]='\xc2\xb1' [xterm-c]='\xb1' [xterm-meta]='\e1'
+                       [urxvt]='\e1' [kitty]='\e1')
 declare -A title=([xterm-utf8]="xterm UTF-8" [xterm-c]="xterm C" [xterm-meta]="xterm meta"
                   [urxvt]="urxvt" [kitty]="kitty")
 # Sets `argv` to the command of terminal NAME running the words after NAME.
@@ -273,6 +281,28 @@ run_terminal() {
             details+=("${title[$name]}: ${case_keys[$i]} (${case_events[$i]}): expected $want, got $got; sent: $(sent_since "$dir/in" "$before")")
         fi
     done
+    # After the reader: Alt-1 as the terminal's own setting sends it.
+    got="the reader did not end"
+    if [[ -s "$dir/status" ]]; then
+        for _ in $(seq 40); do
+            [[ -e "$dir/ready" ]] && break
+            sleep 0.05
+        done
+        xdotool key alt+1
+        for _ in $(seq 40); do
+            [[ -s "$dir/after" ]] && break
+            sleep 0.05
+        done
+        sleep 0.2
+        got=$(sent_since "$dir/after" 0)
+    fi
+    if [[ "$got" == "${alt1_after[$name]}" ]]; then
+        column_note[$name]+=", Alt-1 after the reader sent as $got"
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        details+=("${title[$name]}: Alt-1 after the reader: expected ${alt1_after[$name]}, got $got")
+    fi
     kill "$emulator_pid" 2>/dev/null
     wait "$emulator_pid" 2>/dev/null
     emulator_pid=""
