@@ -276,6 +276,32 @@ e2e_wait_for "Esc: quit"
 e2e_tmux send-keys Escape
 check_given_back resize 0
 
+# --- A terminal left non-blocking by an earlier program (O_NONBLOCK on the shared terminal):
+# what the terminal cannot take at once waits for it instead of being lost. The terminal is
+# held up by stopping tmux while the reader paints the screen again and again.
+cat >"$E2E_DIR/set-nonblocking.py" <<'EOF'
+import fcntl, os, sys
+fcntl.fcntl(1, fcntl.F_SETFL, fcntl.fcntl(1, fcntl.F_GETFL) | os.O_NONBLOCK)
+os.execv(sys.argv[1], sys.argv[1:])
+EOF
+start_reader nonblocking 25 python3 ./set-nonblocking.py "$book"
+e2e_settle
+whole=$(e2e_screen -e)
+server=$(e2e_tmux display -p '#{pid}')
+kill -STOP "$server"
+for _ in $(seq 40); do
+    kill -WINCH "$pid"
+    sleep 0.02
+done
+kill -CONT "$server"
+for _ in $(seq 100); do
+    [ "$(e2e_screen -e)" = "$whole" ] && break
+    sleep 0.05
+done
+check_screen "non-blocking terminal held up: the screen whole" "$whole" "$(e2e_screen -e)"
+e2e_tmux send-keys Escape
+check_given_back nonblocking 0
+
 # --- A terminal of 255 rows or more: the reader draws on 255 rows (the most a PC text screen
 # has), the rows below stay blank, and everything else works as on any height.
 for height in 255 300; do
