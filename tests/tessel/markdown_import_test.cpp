@@ -216,6 +216,9 @@ TEST_F(MarkdownBindTest, FaultsStandAtTheirMarkdownPlacesWhateverComesBefore) {
         {"text after a code span over two lines",
          "# T\n\nab ``cd\nef`` gh \u20ac `i`\n",
          {"4:9: "}},
+        // The parser places the text of a lazy line as if the line had the quote's marks: it
+        // is kept on its line.
+        {"the lazy line of a quote", "# T\n\n> a\nb\u20ac\n", {"4:2: "}},
         {"a code span in double backticks", "# T\n\nSome ``a \u20ac``\n", {"3:10: "}},
         {"a byte order mark",
          "\xEF\xBB\xBF"

@@ -12,6 +12,7 @@
 #include <cmark-gfm.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -86,6 +87,9 @@ class MarkdownImporter {
                 line_starts_.push_back(i + 1);
             }
         }
+        for (size_t line = 1; line <= line_starts_.size(); ++line) {
+            line_lengths_.push_back(place(static_cast<int>(line), INT_MAX / 2).column - 1);
+        }
     }
 
     ImportedSource run(cmark_node* document);
@@ -144,6 +148,7 @@ class MarkdownImporter {
     const ImportOptions& options_;
     Diagnostics& diagnostics_;
     std::vector<size_t> line_starts_;
+    std::vector<uint32_t> line_lengths_; // in characters
     Shift shift_;
 
     HeadingIds ids_;
@@ -241,18 +246,26 @@ void MarkdownImporter::read_headings(cmark_node* document) {
 
 void MarkdownImporter::add_text(const std::u32string& text, Origin origin, Emphasis emphasis,
                                 Glyphs& out) {
+    // The parser's places of inlines on the lazy lines of a quote or a list item (lines
+    // without the block's marks) may lie past the line's end: they are kept on the line.
+    const auto on_line = [&](Origin place) {
+        if (place.line >= 1 && place.line <= line_lengths_.size()) {
+            place.column = std::min(place.column, std::max(line_lengths_[place.line - 1], 1u));
+        }
+        return place;
+    };
     for (const char32_t c : text) {
         if (byte_of_glyph(c) < 0 && options_.transliterate) {
             if (const auto stand_in = stand_in_for(c)) {
                 transliterated_.record(c);
                 for (const char32_t s : *stand_in) {
-                    out.push_back({s, emphasis, origin, no_link});
+                    out.push_back({s, emphasis, on_line(origin), no_link});
                 }
                 ++origin.column;
                 continue;
             }
         }
-        out.push_back({c == U'\t' ? U' ' : c, emphasis, origin, no_link});
+        out.push_back({c == U'\t' ? U' ' : c, emphasis, on_line(origin), no_link});
         ++origin.column;
     }
 }
