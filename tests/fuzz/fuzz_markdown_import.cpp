@@ -4,8 +4,8 @@
 // Input: byte 0 gives the options: bit 0 --transliterate, bits 1..6 the width (20 + the
 // number % 61 columns); with bit 7 set, byte 1 gives a length and the Markdown text after it is
 // repeated up to that length: 256 * (byte % 32 + 1) bytes, at most 8 KB, or, more rarely since
-// such texts are slow to import, 52,000 bytes (for a byte of 240 or more), past the limits of
-// a book. The rest is the Markdown text.
+// such texts are slow to import, 52,000 bytes (for a byte of 255), past the limits of a
+// book. The rest is the Markdown text.
 //
 // Whatever the text, the import reports warnings only, and the source it writes:
 //   - holds directives only where the import puts them (the title line and @allow lines):
@@ -95,7 +95,8 @@ HARNESS_ONLY void check_map(const ImportedSource& imported, const TextPlaces& pl
           "the source's last line has no line end");
     check(imported.map.lines.size() == lines, "not one mapped place for every source line");
     check(imported.map.files.size() == 1, "the source is mapped to files other than its own");
-    for (const MappedLine& line : imported.map.lines) {
+    for (size_t k = 0; k < imported.map.lines.size(); ++k) {
+        const MappedLine& line = imported.map.lines[k];
         check(line.file == 0, "a source line is mapped to another file");
         check(!line.spans.empty() && line.spans[0].from_column == 1,
               "a source line's map does not start at its first column");
@@ -104,8 +105,11 @@ HARNESS_ONLY void check_map(const ImportedSource& imported, const TextPlaces& pl
             check(i == 0 || span.from_column >= line.spans[i - 1].from_column,
                   "a source line's map is out of column order");
             if (!places.holds(span.line, span.column)) {
-                std::cerr << "mapped to line " << span.line << ", column " << span.column
-                          << "; the text has " << places.line_characters.size() << " lines\n";
+                std::cerr << "--- imported source ---\n"
+                          << imported.text << "--- end ---\nsource line " << k + 1 << ", column "
+                          << span.from_column << " is mapped to line " << span.line << ", column "
+                          << span.column << "; the text has " << places.line_characters.size()
+                          << " lines\n";
                 fail("a source line is mapped to no place of the Markdown text");
             }
         }
@@ -163,7 +167,7 @@ void fuzz_import(uint8_t choice, const uint8_t* data, size_t size) {
     options.title = "Fuzzed";
     Bytes markdown(data, data + size);
     if ((choice & 0x80) != 0 && size > 0) {
-        markdown = repeated(data + 1, size - 1, data[0] >= 240 ? 52000 : 256 * (data[0] % 32 + 1u));
+        markdown = repeated(data + 1, size - 1, data[0] == 255 ? 52000 : 256 * (data[0] % 32 + 1u));
     }
     const TextPlaces places(markdown);
 

@@ -219,6 +219,9 @@ TEST_F(MarkdownBindTest, FaultsStandAtTheirMarkdownPlacesWhateverComesBefore) {
         // The parser places the text of a lazy line as if the line had the quote's marks: it
         // is kept on its line.
         {"the lazy line of a quote", "# T\n\n> a\nb\u20ac\n", {"4:2: "}},
+        {"a code span on the second line of an indented paragraph",
+         "# T\n\n S\n`x` \u20ac\n",
+         {"4:5: "}},
         {"a code span in double backticks", "# T\n\nSome ``a \u20ac``\n", {"3:10: "}},
         {"a byte order mark",
          "\xEF\xBB\xBF"

@@ -12,7 +12,6 @@
 #include <cmark-gfm.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -87,8 +86,18 @@ class MarkdownImporter {
                 line_starts_.push_back(i + 1);
             }
         }
-        for (size_t line = 1; line <= line_starts_.size(); ++line) {
-            line_lengths_.push_back(place(static_cast<int>(line), INT_MAX / 2).column - 1);
+        // Every byte's column on its line, so that a place costs the same anywhere in a line.
+        column_at_.assign(markdown.size() + 1, 1);
+        for (const size_t start : line_starts_) {
+            uint32_t column = 1;
+            size_t i = start;
+            for (; i < markdown.size() && markdown[i] != '\n' && markdown[i] != '\r'; ++i) {
+                column_at_[i] = column;
+                column += (markdown[i] & 0xC0) != 0x80 ? 1 : 0;
+            }
+            column_at_[i] = column;
+            line_ends_.push_back(i);
+            line_lengths_.push_back(column - 1);
         }
     }
 
@@ -97,6 +106,8 @@ class MarkdownImporter {
   private:
     // Places: cmark counts columns in bytes, the diagnostics in characters.
     Origin place(int line, int byte_column) const;
+    // The byte of the line `line` (one of the text's lines) at `byte_column`, at most its end.
+    size_t byte_at(int line, int byte_column) const;
     Origin place_of(cmark_node* node) const {
         return place(cmark_node_get_start_line(node), cmark_node_get_start_column(node));
     }
@@ -148,7 +159,9 @@ class MarkdownImporter {
     const ImportOptions& options_;
     Diagnostics& diagnostics_;
     std::vector<size_t> line_starts_;
+    std::vector<size_t> line_ends_;      // the byte of each line's end (or the text's end)
     std::vector<uint32_t> line_lengths_; // in characters
+    std::vector<uint32_t> column_at_;    // the column of each byte: 1 + characters before it
     Shift shift_;
 
     HeadingIds ids_;
@@ -178,14 +191,13 @@ Origin MarkdownImporter::place(int line, int byte_column) const {
     if (line < 1 || static_cast<size_t>(line) > line_starts_.size()) {
         return {static_cast<uint32_t>(std::max(line, 1)), 1};
     }
-    const size_t start = line_starts_[static_cast<size_t>(line) - 1];
-    uint32_t column = 1;
-    for (size_t i = start; i + 1 < start + static_cast<size_t>(std::max(byte_column, 1)) &&
-                           i < markdown_.size() && markdown_[i] != '\n' && markdown_[i] != '\r';
-         ++i) {
-        column += (markdown_[i] & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return {static_cast<uint32_t>(line), column};
+    return {static_cast<uint32_t>(line), column_at_[byte_at(line, byte_column)]};
+}
+
+size_t MarkdownImporter::byte_at(int line, int byte_column) const {
+    const auto index = static_cast<size_t>(line) - 1;
+    return std::min(line_starts_[index] + static_cast<size_t>(std::max(byte_column, 1)) - 1,
+                    line_ends_[index]);
 }
 
 std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
@@ -323,7 +335,7 @@ void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
         return;
     }
     Origin here = place(line, byte_column);
-    size_t at = line_starts_[static_cast<size_t>(line) - 1];
+    size_t at = byte_at(line, byte_column);
     const auto at_line_end = [&] {
         return at >= markdown_.size() || markdown_[at] == '\n' || markdown_[at] == '\r';
     };
@@ -338,13 +350,21 @@ void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
         at += length;
         ++here.column;
     };
-    for (uint32_t column = 1; column < here.column && !at_line_end(); ++column) {
-        size_t length = 0;
-        character_here(length);
-        at += length;
+    while (!at_line_end() && (markdown_[at] & 0xC0) == 0x80) {
+        ++at; // to the character that the column names
     }
-    while (!at_line_end() && markdown_[at] == '`') {
-        step();
+    // The parser's place is the span's text; on a line after the first of an indented
+    // paragraph it may lie further on, at the closing backticks: back to after the opening ones.
+    if (!at_line_end() && markdown_[at] == '`') {
+        const size_t line_start = line_starts_[here.line - 1];
+        size_t opening = at;
+        while (opening > line_start && markdown_[opening - 1] != '`') {
+            --opening;
+        }
+        if (opening > line_start) {
+            at = opening;
+            here.column = column_at_[opening];
+        }
     }
     for (size_t i = 0; i < literal.size(); ++i) {
         const char32_t c = literal[i];
@@ -356,8 +376,8 @@ void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
             step();
             continue;
         }
-        if (here.line >= line_starts_.size()) {
-            continue;
+        if (c != U' ' || here.line >= line_starts_.size()) {
+            continue; // only a blank stands for a line end
         }
         ++here.line;
         here.column = 1;
