@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # `tessel preview` of a Markdown text in a real terminal: the book comes up with its contents
-# page, Alt-2 reaches the second chapter, Esc ends it, and the temporary book is gone.
+# page, Alt-2 reaches the second chapter, Esc ends it, and the temporary book is gone. A SIGTERM
+# or SIGHUP sent to `tessel` while the book runs ends the book too and removes the temporary
+# book all the same.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
@@ -40,4 +42,22 @@ for _ in $(seq 100); do
 done
 e2e_check "preview ends with the book's exit status 0" "0" "$(cat "$E2E_DIR/status" 2>/dev/null)"
 e2e_check "the temporary book and its folder are removed" "" "$(ls -A "$E2E_DIR/tmp")"
+
+for signal in TERM HUP; do
+    rm -f "$E2E_DIR/status" "$E2E_DIR/pid"
+    # The inner shell writes its process id and becomes `tessel`.
+    e2e_start 80 25 "TMPDIR='$E2E_DIR/tmp' sh -c 'echo \$\$ >pid; exec \"$TESSEL_BIN/tessel\" preview guide.md'; echo \$? >status"
+    e2e_wait_for "Contents"
+    e2e_check "SIG$signal: the temporary book exists while it runs" "1" \
+        "$(ls "$E2E_DIR/tmp"/*/guide 2>/dev/null | wc -l)"
+    kill -s "$signal" "$(cat "$E2E_DIR/pid")"
+    for _ in $(seq 100); do
+        [ -s "$E2E_DIR/status" ] && break
+        sleep 0.05
+    done
+    number=$(kill -l "$signal")
+    e2e_check "SIG$signal ends tessel as the signal does" "$((128 + number))" \
+        "$(cat "$E2E_DIR/status" 2>/dev/null)"
+    e2e_check "SIG$signal: the temporary book and its folder are removed" "" "$(ls -A "$E2E_DIR/tmp")"
+done
 e2e_finish

@@ -28,6 +28,7 @@ targets=(
     "fuzz_reader -max_len=16384"
     "fuzz_key_decoder"
     "fuzz_tessel_source"
+    "fuzz_markdown_import"
 )
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tessel-fuzz.XXXXXX")"

@@ -194,6 +194,52 @@ TEST_F(MarkdownBindTest, ChaptersAreTheMenuPicksAndFaultsStandAtTheirMarkdownPla
     EXPECT_NE(err_.find("1 character replaced by stand-ins: \u20ac -> EUR (1)"), std::string::npos);
 }
 
+// Faults stand at their places whatever ends the lines and whatever bytes come before them on
+// the line (CommonMark ends a line with a CR alone too, and the parser would replace a NUL or a
+// byte that is not UTF-8 by a character of three bytes), and in code spans of any length.
+TEST_F(MarkdownBindTest, FaultsStandAtTheirMarkdownPlacesWhateverComesBefore) {
+    const std::string reader = make_reader();
+    struct PlaceCase {
+        const char* what;
+        std::string markdown;
+        std::vector<std::string> places; // "LINE:COLUMN: " of each error, in order
+    };
+    const PlaceCase cases[] = {
+        {"lines ended by a CR alone", "# T\r\rSome text and *a \u20ac* sign.\r", {"3:18: "}},
+        {"a byte that is not UTF-8",
+         "# T\n\nSome \xff text and *a \u20ac* sign.\n",
+         {"3:6: ", "3:20: "}},
+        {"a NUL", std::string("# T\n\nA \0 and *\u20ac*.\n", 20), {"3:3: ", "3:10: "}},
+        {"a code span over two lines, in a quote",
+         "# T\n\n> Some `code that\n> goes on \u20ac`\n",
+         {"4:11: "}},
+        {"text after a code span over two lines",
+         "# T\n\nab ``cd\nef`` gh \u20ac `i`\n",
+         {"4:9: "}},
+        // The parser places the text of a lazy line as if the line had the quote's marks: it
+        // is kept on its line.
+        {"the lazy line of a quote", "# T\n\n> a\nb\u20ac\n", {"4:2: "}},
+        {"a code span on the second line of an indented paragraph",
+         "# T\n\n S\n`x` \u20ac\n",
+         {"4:5: "}},
+        {"a code span in double backticks", "# T\n\nSome ``a \u20ac``\n", {"3:10: "}},
+        {"a byte order mark",
+         "\xEF\xBB\xBF"
+         "A \u20ac.\n",
+         {"1:3: "}},
+    };
+    for (const PlaceCase& c : cases) {
+        write("faults.md", c.markdown);
+        EXPECT_EQ(run({"bind", path("faults.md"), "-o", path("faults"), "--reader", reader}), 1)
+            << c.what;
+        size_t at = 0;
+        for (const std::string& place : c.places) {
+            at = err_.find(path("faults.md") + ":" + place, at);
+            EXPECT_NE(at, std::string::npos) << c.what << ": no error at " << place << "\n" << err_;
+        }
+    }
+}
+
 TEST_F(MarkdownBindTest, ImportWritesTheSourceThatBindsToTheSameBook) {
     const std::string reader = make_reader();
     write("notes.txt", std::string("# Notes\n\n## One\n\nA line.\n"));

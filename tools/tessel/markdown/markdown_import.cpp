@@ -78,11 +78,26 @@ class MarkdownImporter {
   public:
     MarkdownImporter(const Bytes& markdown, const ImportOptions& options, Diagnostics& diagnostics)
         : markdown_(markdown), options_(options), diagnostics_(diagnostics) {
+        // Lines end as CommonMark ends them: with LF, CR LF or a CR alone.
         line_starts_.push_back(0);
         for (size_t i = 0; i < markdown.size(); ++i) {
-            if (markdown[i] == '\n') {
+            if (markdown[i] == '\n' ||
+                (markdown[i] == '\r' && (i + 1 == markdown.size() || markdown[i + 1] != '\n'))) {
                 line_starts_.push_back(i + 1);
             }
+        }
+        // Every byte's column on its line, so that a place costs the same anywhere in a line.
+        column_at_.assign(markdown.size() + 1, 1);
+        for (const size_t start : line_starts_) {
+            uint32_t column = 1;
+            size_t i = start;
+            for (; i < markdown.size() && markdown[i] != '\n' && markdown[i] != '\r'; ++i) {
+                column_at_[i] = column;
+                column += (markdown[i] & 0xC0) != 0x80 ? 1 : 0;
+            }
+            column_at_[i] = column;
+            line_ends_.push_back(i);
+            line_lengths_.push_back(column - 1);
         }
     }
 
@@ -91,8 +106,29 @@ class MarkdownImporter {
   private:
     // Places: cmark counts columns in bytes, the diagnostics in characters.
     Origin place(int line, int byte_column) const;
+    // The byte of the line `line` (one of the text's lines) at `byte_column`, at most its end.
+    size_t byte_at(int line, int byte_column) const;
     Origin place_of(cmark_node* node) const {
         return place(cmark_node_get_start_line(node), cmark_node_get_start_column(node));
+    }
+    // The parser places an inline as if no code span before it in its block held a line end:
+    // `shift_` moves the places after such a span to where they are. Each block of inlines
+    // starts without a shift.
+    struct Shift {
+        int line = 0; // the parser's line of the last span's end; 0: no shift
+        int line_delta = 0;
+        int column_delta = 0; // in bytes, on `line` after the span
+    };
+    void shifted(int& line, int& byte_column) const;
+    Origin inline_place_of(cmark_node* node) const {
+        int line = cmark_node_get_start_line(node);
+        int column = cmark_node_get_start_column(node);
+        shifted(line, column);
+        return place(line, column);
+    }
+    void block_inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out) {
+        shift_ = {};
+        inlines(parent, emphasis, out);
     }
 
     void read_headings(cmark_node* document);
@@ -101,6 +137,7 @@ class MarkdownImporter {
     // Inline text.
     void add_text(const std::u32string& text, Origin origin, Emphasis emphasis, Glyphs& out);
     void inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out);
+    void code_span(cmark_node* node, Glyphs& out);
     void link(cmark_node* node, Emphasis emphasis, Glyphs& out);
     void html_inline(cmark_node* node, Glyphs& out);
 
@@ -122,6 +159,10 @@ class MarkdownImporter {
     const ImportOptions& options_;
     Diagnostics& diagnostics_;
     std::vector<size_t> line_starts_;
+    std::vector<size_t> line_ends_;      // the byte of each line's end (or the text's end)
+    std::vector<uint32_t> line_lengths_; // in characters
+    std::vector<uint32_t> column_at_;    // the column of each byte: 1 + characters before it
+    Shift shift_;
 
     HeadingIds ids_;
     std::map<cmark_node*, std::string> heading_anchors_;
@@ -138,18 +179,25 @@ class MarkdownImporter {
     bool digits_repeat_ = false; // reported here once per screen, so the source allows it
 };
 
+void MarkdownImporter::shifted(int& line, int& byte_column) const {
+    if (shift_.line == 0 || line < shift_.line) {
+        return;
+    }
+    byte_column += line == shift_.line ? shift_.column_delta : 0;
+    line += shift_.line_delta;
+}
+
 Origin MarkdownImporter::place(int line, int byte_column) const {
     if (line < 1 || static_cast<size_t>(line) > line_starts_.size()) {
         return {static_cast<uint32_t>(std::max(line, 1)), 1};
     }
-    const size_t start = line_starts_[static_cast<size_t>(line) - 1];
-    uint32_t column = 1;
-    for (size_t i = start; i + 1 < start + static_cast<size_t>(std::max(byte_column, 1)) &&
-                           i < markdown_.size() && markdown_[i] != '\n';
-         ++i) {
-        column += (markdown_[i] & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return {static_cast<uint32_t>(line), column};
+    return {static_cast<uint32_t>(line), column_at_[byte_at(line, byte_column)]};
+}
+
+size_t MarkdownImporter::byte_at(int line, int byte_column) const {
+    const auto index = static_cast<size_t>(line) - 1;
+    return std::min(line_starts_[index] + static_cast<size_t>(std::max(byte_column, 1)) - 1,
+                    line_ends_[index]);
 }
 
 std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
@@ -210,32 +258,39 @@ void MarkdownImporter::read_headings(cmark_node* document) {
 
 void MarkdownImporter::add_text(const std::u32string& text, Origin origin, Emphasis emphasis,
                                 Glyphs& out) {
+    // The parser's places of inlines on the lazy lines of a quote or a list item (lines
+    // without the block's marks) may lie past the line's end: they are kept on the line.
+    const auto on_line = [&](Origin place) {
+        if (place.line >= 1 && place.line <= line_lengths_.size()) {
+            place.column = std::min(place.column, std::max(line_lengths_[place.line - 1], 1u));
+        }
+        return place;
+    };
     for (const char32_t c : text) {
         if (byte_of_glyph(c) < 0 && options_.transliterate) {
             if (const auto stand_in = stand_in_for(c)) {
                 transliterated_.record(c);
                 for (const char32_t s : *stand_in) {
-                    out.push_back({s, emphasis, origin, no_link});
+                    out.push_back({s, emphasis, on_line(origin), no_link});
                 }
                 ++origin.column;
                 continue;
             }
         }
-        out.push_back({c == U'\t' ? U' ' : c, emphasis, origin, no_link});
+        out.push_back({c == U'\t' ? U' ' : c, emphasis, on_line(origin), no_link});
         ++origin.column;
     }
 }
 
 void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out) {
     for (cmark_node* node = cmark_node_first_child(parent); node; node = cmark_node_next(node)) {
-        const Origin origin = place_of(node);
+        const Origin origin = inline_place_of(node);
         switch (cmark_node_get_type(node)) {
         case CMARK_NODE_TEXT:
             add_text(decoded(cmark_node_get_literal(node)), origin, emphasis, out);
             break;
         case CMARK_NODE_CODE:
-            add_text(decoded(cmark_node_get_literal(node)), {origin.line, origin.column + 1},
-                     Emphasis::code, out);
+            code_span(node, out);
             break;
         case CMARK_NODE_SOFTBREAK:
             out.push_back({U' ', emphasis, out.empty() ? origin : out.back().origin, no_link});
@@ -266,8 +321,100 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
     }
 }
 
+// A code span's characters at their places: its text follows the Markdown text from after the
+// opening backticks; a line end stands for the blank it becomes, and the next line goes on at
+// the span's next character (after the blanks that begin the line, or the marks of the blocks
+// that the span stands in).
+void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
+    const std::u32string literal = decoded(cmark_node_get_literal(node));
+    int line = cmark_node_get_start_line(node);
+    int byte_column = cmark_node_get_start_column(node);
+    shifted(line, byte_column);
+    if (line < 1 || static_cast<size_t>(line) > line_starts_.size()) {
+        add_text(literal, place(line, byte_column), Emphasis::code, out);
+        return;
+    }
+    Origin here = place(line, byte_column);
+    size_t at = byte_at(line, byte_column);
+    const auto at_line_end = [&] {
+        return at >= markdown_.size() || markdown_[at] == '\n' || markdown_[at] == '\r';
+    };
+    const auto character_here = [&](size_t& length) {
+        char32_t c = 0;
+        length = std::max<size_t>(decode_one(markdown_, at, c), 1);
+        return c;
+    };
+    const auto step = [&] {
+        size_t length = 0;
+        character_here(length);
+        at += length;
+        ++here.column;
+    };
+    while (!at_line_end() && (markdown_[at] & 0xC0) == 0x80) {
+        ++at; // to the character that the column names
+    }
+    // The parser's place is the span's text; on a line after the first of an indented
+    // paragraph it may lie further on, at the closing backticks: back to after the opening ones.
+    if (!at_line_end() && markdown_[at] == '`') {
+        const size_t line_start = line_starts_[here.line - 1];
+        size_t opening = at;
+        while (opening > line_start && markdown_[opening - 1] != '`') {
+            --opening;
+        }
+        if (opening > line_start) {
+            at = opening;
+            here.column = column_at_[opening];
+        }
+    }
+    for (size_t i = 0; i < literal.size(); ++i) {
+        const char32_t c = literal[i];
+        if (i == 0 && c != U' ' && !at_line_end() && markdown_[at] == ' ') {
+            step(); // the blank that the span's text loses at each end
+        }
+        add_text(std::u32string(1, c), here, Emphasis::code, out);
+        if (!at_line_end()) {
+            step();
+            continue;
+        }
+        if (c != U' ' || here.line >= line_starts_.size()) {
+            continue; // only a blank stands for a line end
+        }
+        ++here.line;
+        here.column = 1;
+        at = line_starts_[here.line - 1];
+        if (i + 1 == literal.size()) {
+            continue;
+        }
+        const size_t line_start = at;
+        const uint32_t line_column = here.column;
+        size_t length = 0;
+        while (!at_line_end() && character_here(length) != literal[i + 1]) {
+            step();
+        }
+        if (at_line_end()) { // not found: from the line's start
+            at = line_start;
+            here.column = line_column;
+        }
+    }
+    // Past the closing backticks: where the parser's places after the span are shifted to.
+    if (!at_line_end() && markdown_[at] == ' ') {
+        step();
+    }
+    int closing = 0;
+    while (!at_line_end() && markdown_[at] == '`') {
+        step();
+        ++closing;
+    }
+    const int end_line = cmark_node_get_end_line(node);
+    if (end_line >= 1 && here.line <= line_starts_.size()) {
+        const auto real_column = static_cast<int>(at - line_starts_[here.line - 1]) + 1;
+        shift_ = {end_line, static_cast<int>(here.line) - end_line,
+                  real_column - (cmark_node_get_end_column(node) + closing + 1)};
+    }
+}
+
 void MarkdownImporter::link(cmark_node* node, Emphasis emphasis, Glyphs& out) {
-    const Origin origin = place_of(node);
+    const Origin origin = inline_place_of(node);
     const std::string url = cmark_node_get_url(node) ? cmark_node_get_url(node) : "";
     const size_t before = out.size();
     inlines(node, emphasis, out);
@@ -356,7 +503,7 @@ void MarkdownImporter::block(cmark_node* node, Frame& frame) {
     switch (cmark_node_get_type(node)) {
     case CMARK_NODE_PARAGRAPH: {
         Glyphs text;
-        inlines(node, Emphasis::none, text);
+        block_inlines(node, Emphasis::none, text);
         if (text.empty()) {
             return; // a paragraph of raw HTML only
         }
@@ -416,7 +563,7 @@ void MarkdownImporter::heading(cmark_node* node, Frame& frame) {
     const Origin origin = place_of(node);
     const std::string& anchor = heading_anchors_[node];
     Glyphs text;
-    inlines(node, Emphasis::bold, text);
+    block_inlines(node, Emphasis::bold, text);
     for (Glyph& glyph : text) {
         glyph.emphasis = Emphasis::bold;
     }
@@ -561,7 +708,7 @@ void MarkdownImporter::table(cmark_node* node, Frame& frame) {
         std::vector<Glyphs> cells;
         for (cmark_node* cell = cmark_node_first_child(row); cell; cell = cmark_node_next(cell)) {
             Glyphs glyphs;
-            inlines(cell, Emphasis::none, glyphs);
+            block_inlines(cell, Emphasis::none, glyphs);
             cells.push_back(std::move(glyphs));
         }
         text.rows.push_back(std::move(cells));
@@ -716,10 +863,37 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     return result;
 }
 
+// The text that the parser reads, so that its places are the places of the text: the
+// replacement character U+FFFD for each NUL and each byte that is not UTF-8 (which the parser
+// would otherwise replace by itself, moving the columns after them), without a byte order mark.
+Bytes readable_text(const Bytes& markdown) {
+    Bytes text;
+    text.reserve(markdown.size());
+    size_t at = 0;
+    if (markdown.size() >= 3 && markdown[0] == 0xEF && markdown[1] == 0xBB && markdown[2] == 0xBF) {
+        at = 3;
+    }
+    static constexpr uint8_t replacement[] = {0xEF, 0xBF, 0xBD};
+    while (at < markdown.size()) {
+        char32_t code_point = 0;
+        const size_t length = decode_one(markdown, at, code_point);
+        if (length == 0 || code_point == 0) {
+            text.insert(text.end(), replacement, replacement + sizeof replacement);
+            ++at;
+            continue;
+        }
+        text.insert(text.end(), markdown.begin() + static_cast<long>(at),
+                    markdown.begin() + static_cast<long>(at + length));
+        at += length;
+    }
+    return text;
+}
+
 } // namespace
 
-ImportedSource import_markdown(const Bytes& markdown, const ImportOptions& options,
+ImportedSource import_markdown(const Bytes& original, const ImportOptions& options,
                                Diagnostics& diagnostics) {
+    const Bytes markdown = readable_text(original);
     cmark_gfm_core_extensions_ensure_registered();
     std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(
         cmark_parser_new(CMARK_OPT_VALIDATE_UTF8), cmark_parser_free);

@@ -4,9 +4,6 @@
 
 namespace tessel {
 
-namespace {
-
-// Decodes one UTF-8 sequence at `at`; returns its length, or 0 when it is malformed.
 size_t decode_one(const Bytes& bytes, size_t at, char32_t& code_point) {
     const uint8_t lead = bytes[at];
     if (lead < 0x80) {
@@ -47,8 +44,6 @@ size_t decode_one(const Bytes& bytes, size_t at, char32_t& code_point) {
     code_point = value;
     return length;
 }
-
-} // namespace
 
 std::vector<SourceLine> decode_source(const Bytes& source, Diagnostics& diagnostics) {
     std::vector<SourceLine> lines;

@@ -19,6 +19,10 @@ struct SourceLine {
 // (the offending bytes are left out of the line).
 std::vector<SourceLine> decode_source(const Bytes& source, Diagnostics& diagnostics);
 
+// Decodes the UTF-8 sequence at `at`; returns its length, or 0 when it is malformed (also
+// overlong, a surrogate or past U+10FFFF).
+size_t decode_one(const Bytes& bytes, size_t at, char32_t& code_point);
+
 // The UTF-8 form of one character.
 void append_utf8(std::string& out, char32_t code_point);
 
