@@ -24,6 +24,9 @@ constexpr char32_t bullet_glyph = U'∙'; // byte 249: no control code for a pri
 constexpr char32_t rule_glyph = U'─';
 constexpr char32_t quote_bar_glyph = U'│';
 constexpr size_t screen_lines = 22; // the text window of a 24-row terminal
+// Lists and block quotes inside each other: each level takes two columns or more of the
+// screen's 80, so deeper ones have no room left to show their text.
+constexpr int most_nested_blocks = 32;
 
 // The lines a block is written into: what stands in front of its first line (a list item's
 // bullet) and of every other line (the hanging indent, the quote bars), and the width left.
@@ -101,7 +104,8 @@ class MarkdownImporter {
     // Inline text.
     void add_text(const std::u32string& text, Origin origin, Emphasis emphasis, Glyphs& out);
     void inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out);
-    void link(cmark_node* node, Emphasis emphasis, Glyphs& out);
+    // After a link's text (from `before` in `out`): its label digit or its address.
+    void link_end(cmark_node* node, Emphasis emphasis, size_t before, Glyphs& out);
     void html_inline(cmark_node* node, Glyphs& out);
 
     // Blocks.
@@ -136,6 +140,8 @@ class MarkdownImporter {
     std::vector<LabelledLink> links_;
     TransliterationSummary transliterated_;
     bool digits_repeat_ = false; // reported here once per screen, so the source allows it
+    int nesting_ = 0;            // the lists and block quotes around the block being written
+    bool too_deep_reported_ = false;
 };
 
 Origin MarkdownImporter::place(int line, int byte_column) const {
@@ -153,17 +159,22 @@ Origin MarkdownImporter::place(int line, int byte_column) const {
 }
 
 std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
+    // Walked without recursion: emphasis may be nested as deep as the text is long.
     std::u32string text;
-    for (cmark_node* child = cmark_node_first_child(node); child; child = cmark_node_next(child)) {
+    cmark_iter* iter = cmark_iter_new(node);
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* child = cmark_iter_get_node(iter);
+        if (event != CMARK_EVENT_ENTER || child == node) {
+            continue;
+        }
         const cmark_node_type type = cmark_node_get_type(child);
         if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE) {
             text += decoded(cmark_node_get_literal(child));
         } else if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK) {
             text += U' ';
-        } else if (type != CMARK_NODE_HTML_INLINE) {
-            text += plain_text(child);
         }
     }
+    cmark_iter_free(iter);
     return text;
 }
 
@@ -227,50 +238,65 @@ void MarkdownImporter::add_text(const std::u32string& text, Origin origin, Empha
 }
 
 void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out) {
-    for (cmark_node* node = cmark_node_first_child(parent); node; node = cmark_node_next(node)) {
+    // Walked without recursion: emphasis may be nested as deep as the text is long. Each open
+    // container keeps the emphasis outside it and, for a link, where its text began.
+    struct Open {
+        Emphasis outside;
+        size_t text_start;
+    };
+    std::vector<Open> open;
+    cmark_iter* iter = cmark_iter_new(parent);
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter);
+        if (node == parent) {
+            continue;
+        }
+        const cmark_node_type type = cmark_node_get_type(node);
+        if (event == CMARK_EVENT_EXIT) {
+            emphasis = open.back().outside;
+            if (type == CMARK_NODE_LINK) {
+                link_end(node, emphasis, open.back().text_start, out);
+            }
+            open.pop_back();
+            continue;
+        }
         const Origin origin = place_of(node);
-        switch (cmark_node_get_type(node)) {
+        switch (type) {
         case CMARK_NODE_TEXT:
             add_text(decoded(cmark_node_get_literal(node)), origin, emphasis, out);
-            break;
+            continue;
         case CMARK_NODE_CODE:
             add_text(decoded(cmark_node_get_literal(node)), {origin.line, origin.column + 1},
                      Emphasis::code, out);
-            break;
+            continue;
         case CMARK_NODE_SOFTBREAK:
             out.push_back({U' ', emphasis, out.empty() ? origin : out.back().origin, no_link});
-            break;
+            continue;
         case CMARK_NODE_LINEBREAK:
             out.push_back(
                 {hard_break, emphasis, out.empty() ? origin : out.back().origin, no_link});
-            break;
-        case CMARK_NODE_EMPH:
-            inlines(node, emphasis == Emphasis::none ? Emphasis::italic : emphasis, out);
-            break;
-        case CMARK_NODE_STRONG:
-            inlines(node, emphasis == Emphasis::code ? emphasis : Emphasis::bold, out);
-            break;
-        case CMARK_NODE_LINK:
-            link(node, emphasis, out);
-            break;
-        case CMARK_NODE_IMAGE:
-            inlines(node, emphasis, out); // its alt text
-            break;
+            continue;
         case CMARK_NODE_HTML_INLINE:
             html_inline(node, out);
-            break;
+            continue;
         default:
-            inlines(node, emphasis, out); // strikethrough and the like: their text
             break;
         }
+        // A container, entered and left even when empty: emphasis, strong, a link, an image
+        // (its alt text), strikethrough.
+        open.push_back({emphasis, out.size()});
+        if (type == CMARK_NODE_EMPH && emphasis == Emphasis::none) {
+            emphasis = Emphasis::italic;
+        } else if (type == CMARK_NODE_STRONG && emphasis != Emphasis::code) {
+            emphasis = Emphasis::bold;
+        }
     }
+    cmark_iter_free(iter);
 }
 
-void MarkdownImporter::link(cmark_node* node, Emphasis emphasis, Glyphs& out) {
+void MarkdownImporter::link_end(cmark_node* node, Emphasis emphasis, size_t before, Glyphs& out) {
     const Origin origin = place_of(node);
     const std::string url = cmark_node_get_url(node) ? cmark_node_get_url(node) : "";
-    const size_t before = out.size();
-    inlines(node, emphasis, out);
     if (!url.empty() && url[0] == '#') {
         const std::string anchor = ids_.anchor_for(url.substr(1));
         if (!anchor.empty()) {
@@ -346,9 +372,21 @@ void MarkdownImporter::put_blank(Frame& frame) {
 }
 
 void MarkdownImporter::blocks(cmark_node* parent, Frame& frame) {
+    if (nesting_ > most_nested_blocks) {
+        if (!too_deep_reported_) {
+            diagnostics_.error(place_of(parent),
+                               "lists and block quotes nested more than " +
+                                   std::to_string(most_nested_blocks) +
+                                   " deep: the screen has no room for their text");
+            too_deep_reported_ = true;
+        }
+        return;
+    }
+    ++nesting_;
     for (cmark_node* node = cmark_node_first_child(parent); node; node = cmark_node_next(node)) {
         block(node, frame);
     }
+    --nesting_;
 }
 
 void MarkdownImporter::block(cmark_node* node, Frame& frame) {
