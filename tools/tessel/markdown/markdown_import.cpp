@@ -82,10 +82,14 @@ class MarkdownImporter {
     MarkdownImporter(const Bytes& markdown, const ImportOptions& options, Diagnostics& diagnostics)
         : markdown_(markdown), options_(options), diagnostics_(diagnostics) {
         line_starts_.push_back(0);
+        characters_before_.reserve(markdown.size() + 1);
+        characters_before_.push_back(0);
         for (size_t i = 0; i < markdown.size(); ++i) {
             if (markdown[i] == '\n') {
                 line_starts_.push_back(i + 1);
             }
+            characters_before_.push_back(characters_before_.back() +
+                                         ((markdown[i] & 0xC0) != 0x80 ? 1 : 0));
         }
     }
 
@@ -126,6 +130,9 @@ class MarkdownImporter {
     const ImportOptions& options_;
     Diagnostics& diagnostics_;
     std::vector<size_t> line_starts_;
+    // The characters (not continuation bytes) before each byte: a column at once, however long
+    // the line and however many links it holds.
+    std::vector<uint32_t> characters_before_;
 
     HeadingIds ids_;
     std::map<cmark_node*, std::string> heading_anchors_;
@@ -149,13 +156,11 @@ Origin MarkdownImporter::place(int line, int byte_column) const {
         return {static_cast<uint32_t>(std::max(line, 1)), 1};
     }
     const size_t start = line_starts_[static_cast<size_t>(line) - 1];
-    uint32_t column = 1;
-    for (size_t i = start; i + 1 < start + static_cast<size_t>(std::max(byte_column, 1)) &&
-                           i < markdown_.size() && markdown_[i] != '\n';
-         ++i) {
-        column += (markdown_[i] & 0xC0) != 0x80 ? 1 : 0;
-    }
-    return {static_cast<uint32_t>(line), column};
+    const size_t line_end = static_cast<size_t>(line) < line_starts_.size()
+                                ? line_starts_[static_cast<size_t>(line)] - 1
+                                : markdown_.size();
+    const size_t at = std::min(start + static_cast<size_t>(std::max(byte_column, 1)) - 1, line_end);
+    return {static_cast<uint32_t>(line), characters_before_[at] - characters_before_[start] + 1};
 }
 
 std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
