@@ -2,6 +2,7 @@
 // straight into a book.
 
 #include "book/document_shape.h"
+#include "markdown/heading_ids.h"
 #include "markdown/markdown_import.h"
 #include "tool_fixture.h"
 
@@ -102,6 +103,29 @@ TEST(MarkdownImport, HeadingsMakeTheContentsPageAndTheirLinksGetDigits) {
     EXPECT_EQ(found[0].origin.column, 28u);
     EXPECT_EQ(found[0].kind, "heading-link");
     EXPECT_NE(found[0].message.find("did you mean 'alpha'"), std::string::npos) << found[0].message;
+}
+
+TEST(MarkdownImport, EveryHeadingGetsAnAnchorOfItsOwn) {
+    // GitHub's ids number repeated headings; headings whose ids have no ASCII letters share an
+    // anchor name and are numbered on from where that name's count stopped (thousands of them
+    // once took minutes, every name tried again from 2).
+    struct Heading {
+        std::string text;
+        std::string anchor;
+    };
+    const std::vector<Heading> headings = {
+        {"Intro", "intro"}, {"Intro", "intro-1"},   {"intro", "intro-2"},
+        {"\u00e9", "h-"},   {"\u00fc", "h--2"},     {"\u00f6", "h--3"},
+        {"h--4", "h--4"},   {"\u00e4", "h--5"},     {"", "h--6"},
+        {"?!", "h--1"},     {"\U0001F600", "h--7"}, {"Contents", "contents-2"},
+    };
+    HeadingIds ids;
+    ids.reserve_anchor("contents");
+    for (const Heading& heading : headings) {
+        EXPECT_EQ(ids.add(heading.text), heading.anchor) << heading.text;
+    }
+    EXPECT_EQ(ids.anchor_for("INTRO-1"), "intro-1") << "a link's case does not matter";
+    EXPECT_EQ(ids.anchor_for("%C3%BC"), "h--2");
 }
 
 TEST(MarkdownImport, LinksNearEachOtherNeverShareADigit) {
