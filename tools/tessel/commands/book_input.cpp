@@ -44,7 +44,8 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
                                           const char* made) {
     const std::string& path = request.input;
     std::string reason;
-    const auto input = read_whole_file(path, reason, source_read_limit);
+    const auto input = read_whole_file(
+        path, reason, reads_markdown(request) ? markdown_read_limit : source_read_limit);
     if (!input) {
         err << "tessel: " << path << ": cannot read: " << reason << '\n';
         return std::nullopt;

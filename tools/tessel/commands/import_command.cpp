@@ -12,7 +12,7 @@ namespace tessel {
 int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     const std::string& path = request.input;
     std::string reason;
-    const auto input = read_whole_file(path, reason, source_read_limit);
+    const auto input = read_whole_file(path, reason, markdown_read_limit);
     if (!input) {
         err << "tessel: " << path << ": cannot read: " << reason << '\n';
         return 1;

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace tessel {
 
@@ -27,6 +28,11 @@ constexpr size_t screen_lines = 22; // the text window of a 24-row terminal
 // Lists and block quotes inside each other: each level takes two columns or more of the
 // screen's 80, so deeper ones have no room left to show their text.
 constexpr int most_nested_blocks = 32;
+// What the import writes at most: twice what a book holds, enough for the source to show where
+// the book passes its limits, and for the author to see what to cut; no more, however long the
+// text and however much a line of it makes (an empty heading makes a box of three lines).
+constexpr size_t most_written_characters = 2 * 49999;
+constexpr size_t most_written_lines = 2 * 6998;
 
 // The lines a block is written into: what stands in front of its first line (a list item's
 // bullet) and of every other line (the hanging indent, the quote bars), and the width left.
@@ -123,6 +129,9 @@ class MarkdownImporter {
     void put_line(Frame& frame, const Glyphs& glyphs, Origin origin,
                   const std::string& anchor = {});
     void put_blank(Frame& frame);
+    // True while the lines written leave room for one more of `characters`; else says once, at
+    // `origin`, that the rest of the text is left out.
+    bool room_for(size_t characters, Origin origin);
     void contents_page();
     void give_out_digits();
 
@@ -149,6 +158,8 @@ class MarkdownImporter {
     bool digits_repeat_ = false; // reported here once per screen, so the source allows it
     int nesting_ = 0;            // the lists and block quotes around the block being written
     bool too_deep_reported_ = false;
+    size_t written_characters_ = 0;
+    bool text_left_out_ = false;
 };
 
 Origin MarkdownImporter::place(int line, int byte_column) const {
@@ -353,6 +364,9 @@ void MarkdownImporter::html_inline(cmark_node* node, Glyphs& out) {
 
 void MarkdownImporter::put_line(Frame& frame, const Glyphs& glyphs, Origin origin,
                                 const std::string& anchor) {
+    if (!room_for(glyphs.size(), origin)) {
+        return;
+    }
     SourceLineOut line;
     line.glyphs = frame.first_pending ? frame.first_prefix : frame.prefix;
     frame.first_pending = false;
@@ -365,8 +379,26 @@ void MarkdownImporter::put_line(Frame& frame, const Glyphs& glyphs, Origin origi
     blank_.push_back(false);
 }
 
+bool MarkdownImporter::room_for(size_t characters, Origin origin) {
+    if (text_left_out_) {
+        return false;
+    }
+    written_characters_ += characters + 1; // and the line end
+    if (written_characters_ <= most_written_characters && lines_.size() < most_written_lines) {
+        return true;
+    }
+    diagnostics_.warning(origin, "text-left-out",
+                         "the book is twice as long here as a book may be: the rest of the text "
+                         "is left out");
+    text_left_out_ = true;
+    return false;
+}
+
 void MarkdownImporter::put_blank(Frame& frame) {
     if (lines_.size() <= 1 || blank_.back() || frame.first_pending || frame.tight) {
+        return;
+    }
+    if (!room_for(0, lines_.back().origin)) {
         return;
     }
     SourceLineOut line;
@@ -724,6 +756,21 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     if (title_heading_) {
         // A link to the title heading leads to the top of the book.
         lines_[1].anchors.insert(lines_[1].anchors.begin(), heading_anchors_[title_heading_]);
+    }
+    if (text_left_out_) {
+        // Links to headings that were left out lead nowhere: their digits stay as text.
+        std::set<std::string> anchors;
+        for (const SourceLineOut& line : lines_) {
+            anchors.insert(line.anchors.begin(), line.anchors.end());
+        }
+        for (SourceLineOut& line : lines_) {
+            for (Glyph& glyph : line.glyphs) {
+                if (glyph.link != no_link &&
+                    !anchors.contains(links_[static_cast<size_t>(glyph.link)].anchor)) {
+                    glyph.link = no_link;
+                }
+            }
+        }
     }
     give_out_digits();
 
