@@ -243,9 +243,6 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
         brace_lines += "{\n";
     }
     write("brace-lines-1m", brace_lines);
-    // Markdown whose parse and import cost the most for their size: nested brackets, empty
-    // headings (a box of three lines and a contents line each), rules (a screen's width each).
-    const size_t markdown_limit = 128 * 1024;
     const auto repeated = [](const std::string& unit, size_t size) {
         std::string text;
         while (text.size() + unit.size() <= size) {
@@ -253,6 +250,13 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
         }
         return text;
     };
+    // One file of 600 KiB included twenty times: each is within a source's limit, all of them
+    // together are not.
+    write("part.tsl", repeated(std::string(69, 'p') + "\n", 600 * 1024));
+    write("parts.tsl", repeated("@include part.tsl\n", 20 * 18));
+    // Markdown whose parse and import cost the most for their size: nested brackets, empty
+    // headings (a box of three lines and a contents line each), rules (a screen's width each).
+    const size_t markdown_limit = 128 * 1024;
     write("brackets-1m.md", std::string(1024 * 1024, '['));
     write("brackets.md", std::string(markdown_limit, '['));
     write("headings.md", repeated("#\n", markdown_limit));
@@ -284,6 +288,8 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
         {{"check", path("braces-10m")}, {"10,485,760 bytes", "1,048,576"}},
         {{"check", path("braces-1m")}, {"(1,048,576 times on this line)", "1,048,576 errors"}},
         {{"check", path("brace-lines-1m")}, {"showing the first 100 of 524,2", "errors"}},
+        {{"check", path("parts.tsl")},
+         {"parts.tsl:2:10: 'part.tsl' (614,390 bytes) takes the source past the 1,048,576 bytes"}},
         {{"import", path("brackets-1m.md"), "-o", path("out")},
          {"1,048,576 bytes", "more than the 131,072 that a Markdown text may have"}},
         {{"bind", "/dev/zero", "--from", "markdown", "-o", path("new"), "--reader", reader},
