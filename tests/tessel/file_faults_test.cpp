@@ -221,6 +221,17 @@ TEST_F(FileFaultsTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
     }
 }
 
+TEST_F(FileFaultsTest, AllTargetsIntoAFileIsRefusedAndTheFileKept) {
+    // Once "cannot make the folder of the books: File exists", as if the folder were there.
+    write("ok.tsl", std::string("A line.\n"));
+    write("books", std::string("not a folder\n"));
+    EXPECT_EQ(run({"bind", path("ok.tsl"), "--all-targets", "-o", path("books")}), 1);
+    EXPECT_EQ(err_, "tessel: " + path("books") +
+                        ": is not a folder; --all-targets writes one book for each target into "
+                        "the folder it names\n");
+    EXPECT_EQ(read_text(path("books")), "not a folder\n");
+}
+
 // --- Endless and huge inputs ------------------------------------------------------------
 
 TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
