@@ -151,6 +151,30 @@ TEST(SourceErrors, NestingDeeperThanSixtyFourGroups) {
     expect_diagnostics({"64 groups", sixty_four + "x" + std::string(64, '}') + "\n", {}});
 }
 
+TEST(SourceErrors, AnErrorAfterAHundredWarningsIsStillShown) {
+    // 150 lines too wide for the screen (warnings), then one unknown markup word (the error
+    // that keeps the book from being written).
+    std::string source;
+    for (int i = 0; i < 150; ++i) {
+        source += std::string(81, 'w') + "\n";
+    }
+    source += "{frob x}\n";
+    Diagnostics diagnostics;
+    compile_source(bytes_of(source), diagnostics);
+    const std::vector<Diagnostic> shown = diagnostics.in_source_order();
+    ASSERT_EQ(shown.size(), Diagnostics::most_shown);
+    EXPECT_FALSE(shown.back().is_warning);
+    EXPECT_EQ(shown.back().origin.line, 151u);
+    EXPECT_EQ(shown[98].origin.line, 99u) << "the first warnings make up the rest";
+    std::ostringstream printed;
+    diagnostics.print(printed, "s");
+    EXPECT_NE(printed.str().find("s: showing the first 100 of 151 errors and warnings (the "
+                                 "errors first)\n"),
+              std::string::npos)
+        << printed.str();
+    EXPECT_NE(printed.str().find("s:151:1: unknown markup word 'frob'"), std::string::npos);
+}
+
 TEST(SourceWarnings, EachAtItsPlace) {
     std::string ten_links;
     for (int i = 0; i < 10; ++i) {

@@ -221,6 +221,17 @@ TEST_F(FileFaultsTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
     }
 }
 
+TEST_F(FileFaultsTest, AllTargetsIntoAFileIsRefusedAndTheFileKept) {
+    // Once "cannot make the folder of the books: File exists", as if the folder were there.
+    write("ok.tsl", std::string("A line.\n"));
+    write("books", std::string("not a folder\n"));
+    EXPECT_EQ(run({"bind", path("ok.tsl"), "--all-targets", "-o", path("books")}), 1);
+    EXPECT_EQ(err_, "tessel: " + path("books") +
+                        ": is not a folder; --all-targets writes one book for each target into "
+                        "the folder it names\n");
+    EXPECT_EQ(read_text(path("books")), "not a folder\n");
+}
+
 // --- Endless and huge inputs ------------------------------------------------------------
 
 TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
@@ -243,6 +254,24 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
         brace_lines += "{\n";
     }
     write("brace-lines-1m", brace_lines);
+    const auto repeated = [](const std::string& unit, size_t size) {
+        std::string text;
+        while (text.size() + unit.size() <= size) {
+            text += unit;
+        }
+        return text;
+    };
+    // One file of 600 KiB included twenty times: each is within a source's limit, all of them
+    // together are not.
+    write("part.tsl", repeated(std::string(69, 'p') + "\n", 600 * 1024));
+    write("parts.tsl", repeated("@include part.tsl\n", 20 * 18));
+    // Markdown whose parse and import cost the most for their size: nested brackets, empty
+    // headings (a box of three lines and a contents line each), rules (a screen's width each).
+    const size_t markdown_limit = 128 * 1024;
+    write("brackets-1m.md", std::string(1024 * 1024, '['));
+    write("brackets.md", std::string(markdown_limit, '['));
+    write("headings.md", repeated("#\n", markdown_limit));
+    write("rules.md", repeated("***\n", markdown_limit));
 
     struct Case {
         std::vector<std::string> arguments;
@@ -270,6 +299,18 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
         {{"check", path("braces-10m")}, {"10,485,760 bytes", "1,048,576"}},
         {{"check", path("braces-1m")}, {"(1,048,576 times on this line)", "1,048,576 errors"}},
         {{"check", path("brace-lines-1m")}, {"showing the first 100 of 524,2", "errors"}},
+        {{"check", path("parts.tsl")},
+         {"parts.tsl:2:10: 'part.tsl' (614,390 bytes) takes the source past the 1,048,576 bytes"}},
+        {{"import", path("brackets-1m.md"), "-o", path("out")},
+         {"1,048,576 bytes", "more than the 131,072 that a Markdown text may have"}},
+        {{"bind", "/dev/zero", "--from", "markdown", "-o", path("new"), "--reader", reader},
+         {"more than the 131,072 bytes that a Markdown text may have"}},
+        {{"bind", path("brackets.md"), "-o", path("new"), "--reader", reader},
+         {"brackets.md:1:", "passes 49,999 bytes"}},
+        {{"bind", path("headings.md"), "-o", path("new"), "--reader", reader},
+         {"headings.md:", "a book holds at most"}},
+        {{"bind", path("rules.md"), "-o", path("new"), "--reader", reader},
+         {"rules.md:", "twice as long here as a book may be"}},
     };
     const long most_kilobytes = 64 * 1024;
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every Markdown file under /usr/share/doc (the .gz ones decompressed), which no one here wrote:
 # each imports without a crash, and each either binds without an error or fails with an error
-# at a FILE:LINE:COLUMN of its own. Reports how many bind, how many fail, and how many of those
-# pass the 49,999 bytes of a book. Bounded: files left when the time is up are counted as such.
+# at a FILE:LINE:COLUMN of its own, or is refused by the read limit that names its size. Reports
+# how many bind, how many fail, and how many of those pass the 49,999 bytes of a book. Bounded: files left when the time is up are counted as such.
 set -uo pipefail
 bin="${TESSEL_BIN:?TESSEL_BIN names the folder of tessel and tessel-reader}"
 budget="${TESSEL_CORPUS_SECONDS:-60}"
@@ -18,7 +18,7 @@ if [ ${#files[@]} -eq 0 ]; then
     exit 0
 fi
 
-bound=0 positioned=0 too_big=0 unreadable=0 left=0 failures=0
+bound=0 positioned=0 refused=0 too_big=0 unreadable=0 left=0 failures=0
 start=$SECONDS
 for file in "${files[@]}"; do
     if (( SECONDS - start >= budget )); then
@@ -32,6 +32,11 @@ for file in "${files[@]}"; do
     esac
     "$bin/tessel" import "$input" -o "$work/out.tsl" "${options[@]}" >/dev/null 2>"$work/import.err"
     status=$?
+    if [ $status -eq 1 ] && grep -q "that a Markdown text may have" "$work/import.err"; then
+        too_big=$((too_big + 1)) # refused by the read limit, which names it
+        refused=$((refused + 1))
+        continue
+    fi
     if [ $status -ne 0 ]; then
         echo "FAIL: import of $file ended with status $status"; head -3 "$work/import.err"
         failures=$((failures + 1))
@@ -52,6 +57,7 @@ for file in "${files[@]}"; do
     fi
 done
 echo "markdown corpus: ${#files[@]} files in $((SECONDS - start)) s: $bound bind," \
-     "$positioned fail with a positioned error ($too_big of them over 49,999 bytes)," \
+     "$positioned fail with a positioned error, $refused are larger than a Markdown text may be" \
+     "($too_big over 49,999 bytes in all)," \
      "$unreadable unreadable, $left not reached in ${budget} s, $failures faults"
 [ $failures -eq 0 ]

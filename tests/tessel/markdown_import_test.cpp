@@ -2,6 +2,7 @@
 // straight into a book.
 
 #include "book/document_shape.h"
+#include "markdown/heading_ids.h"
 #include "markdown/markdown_import.h"
 #include "tool_fixture.h"
 
@@ -104,6 +105,29 @@ TEST(MarkdownImport, HeadingsMakeTheContentsPageAndTheirLinksGetDigits) {
     EXPECT_NE(found[0].message.find("did you mean 'alpha'"), std::string::npos) << found[0].message;
 }
 
+TEST(MarkdownImport, EveryHeadingGetsAnAnchorOfItsOwn) {
+    // GitHub's ids number repeated headings; headings whose ids have no ASCII letters share an
+    // anchor name and are numbered on from where that name's count stopped (thousands of them
+    // once took minutes, every name tried again from 2).
+    struct Heading {
+        std::string text;
+        std::string anchor;
+    };
+    const std::vector<Heading> headings = {
+        {"Intro", "intro"}, {"Intro", "intro-1"},   {"intro", "intro-2"},
+        {"\u00e9", "h-"},   {"\u00fc", "h--2"},     {"\u00f6", "h--3"},
+        {"h--4", "h--4"},   {"\u00e4", "h--5"},     {"", "h--6"},
+        {"?!", "h--1"},     {"\U0001F600", "h--7"}, {"Contents", "contents-2"},
+    };
+    HeadingIds ids;
+    ids.reserve_anchor("contents");
+    for (const Heading& heading : headings) {
+        EXPECT_EQ(ids.add(heading.text), heading.anchor) << heading.text;
+    }
+    EXPECT_EQ(ids.anchor_for("INTRO-1"), "intro-1") << "a link's case does not matter";
+    EXPECT_EQ(ids.anchor_for("%C3%BC"), "h--2");
+}
+
 TEST(MarkdownImport, LinksNearEachOtherNeverShareADigit) {
     // Three chapters take 1..3 on the contents page; six links to sections right below take
     // the six digits not in sight, and a link back to a chapter takes that chapter's digit.
@@ -154,7 +178,72 @@ TEST(MarkdownImport, TransliterationWritesStandInsAndCountsThem) {
         << summary.text();
 }
 
+TEST(MarkdownImport, NestingAsDeepAsTheTextAllows) {
+    // Emphasis nested half a million deep once exhausted the stack: it is only emphasis.
+    {
+        Diagnostics diagnostics;
+        const std::string stars(500000, '*');
+        const std::string source = imported(stars + "x" + stars + "\n", 78, false, diagnostics);
+        EXPECT_FALSE(diagnostics.has_errors());
+        EXPECT_NE(source.find('x'), std::string::npos);
+    }
+    // Lists and quotes: 32 levels fit, deeper ones have no room on the screen. Twenty
+    // thousand once took gigabytes and then the stack.
+    struct Nesting {
+        const char* what;
+        std::string markdown;
+        bool refused;
+        uint32_t line;
+    };
+    std::string list_33;
+    for (int i = 0; i < 33; ++i) {
+        list_33 += std::string(static_cast<size_t>(2 * i), ' ') + "- item\n";
+    }
+    const std::vector<Nesting> cases = {
+        {"32 quotes", std::string(32, '>') + " x\n", false, 0},
+        {"33 quotes", std::string(33, '>') + " x\n", true, 1},
+        {"20,000 quotes", std::string(20000, '>') + " x\n", true, 1},
+        {"33 lists, one item a line", list_33, true, 33},
+        {"20,000 lists on one line",
+         [] {
+             std::string text;
+             for (int i = 0; i < 20000; ++i) {
+                 text += "- ";
+             }
+             return text + "x\n";
+         }(),
+         true, 1},
+    };
+    for (const Nesting& c : cases) {
+        Diagnostics diagnostics;
+        imported(c.markdown, 78, false, diagnostics);
+        ASSERT_EQ(diagnostics.has_errors(), c.refused) << c.what;
+        if (c.refused) {
+            const std::vector<Diagnostic> found = diagnostics.in_source_order();
+            ASSERT_EQ(found.size(), 1u) << c.what;
+            EXPECT_EQ(found[0].origin.line, c.line) << c.what;
+            EXPECT_NE(found[0].message.find("nested more than 32 deep"), std::string::npos)
+                << c.what << ": " << found[0].message;
+        }
+    }
+}
+
 class MarkdownBindTest : public ToolTest {};
+
+TEST_F(MarkdownBindTest, TooDeepANestingWritesNothing) {
+    const std::string reader = make_reader();
+    write("deep.md", std::string(40, '>') + " x\n");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"bind", path("deep.md"), "-o", path("out"), "--reader", reader},
+          std::vector<std::string>{"import", path("deep.md"), "-o", path("out")}}) {
+        EXPECT_EQ(run(command), 1) << command[0];
+        EXPECT_NE(err_.find("deep.md:1:33: lists and block quotes nested more than 32 deep"),
+                  std::string::npos)
+            << err_;
+        EXPECT_NE(err_.find("1 error; no "), std::string::npos) << err_;
+        EXPECT_NE(::access(path("out").c_str(), F_OK), 0) << command[0];
+    }
+}
 
 TEST_F(MarkdownBindTest, ChaptersAreTheMenuPicksAndFaultsStandAtTheirMarkdownPlaces) {
     const std::string reader = make_reader();

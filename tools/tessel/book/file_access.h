@@ -32,6 +32,12 @@ struct ReadLimit {
 inline constexpr ReadLimit source_read_limit{
     1024 * 1024, false, "a book source",
     "a source that makes a book of at most 49,999 bytes is far smaller"};
+// A Markdown text: its markup takes bytes the book does not, but a text that makes a book of
+// at most 49,999 bytes is far smaller than this; and reading a larger one would cost the
+// Markdown parser more memory than a tool may take.
+inline constexpr ReadLimit markdown_read_limit{
+    128 * 1024, false, "a Markdown text",
+    "a text that makes a book of at most 49,999 bytes is far smaller"};
 // The document of `bind --raw`: exactly what a book's text area holds.
 inline constexpr ReadLimit document_read_limit{49999, false, "a document",
                                                "a book holds at most 49,999 bytes"};

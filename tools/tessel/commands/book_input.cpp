@@ -44,7 +44,8 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
                                           const char* made) {
     const std::string& path = request.input;
     std::string reason;
-    const auto input = read_whole_file(path, reason, source_read_limit);
+    const auto input = read_whole_file(
+        path, reason, reads_markdown(request) ? markdown_read_limit : source_read_limit);
     if (!input) {
         err << "tessel: " << path << ": cannot read: " << reason << '\n';
         return std::nullopt;
@@ -59,6 +60,11 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
         options.title = title_from_file_name(path);
         ImportedSource imported = import_markdown(input->bytes, options, import_diagnostics);
         import_diagnostics.print(err, path);
+        if (import_diagnostics.has_errors()) {
+            err << "tessel: " << path << ": " << errors_text(import_diagnostics) << "; no " << made
+                << " written\n";
+            return std::nullopt;
+        }
         // The source's diagnostics at their places in the Markdown text.
         diagnostics.set_source_map(std::move(imported.map));
         book = compile_source(Bytes(imported.text.begin(), imported.text.end()), diagnostics);
@@ -74,13 +80,16 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
         err << "tessel: " << path << ": " << book.transliterated.text() << '\n';
     }
     if (diagnostics.has_errors()) {
-        err << "tessel: " << path << ": "
-            << with_thousands(static_cast<uint64_t>(diagnostics.error_count()))
-            << (diagnostics.error_count() == 1 ? " error" : " errors") << "; no " << made
+        err << "tessel: " << path << ": " << errors_text(diagnostics) << "; no " << made
             << " written\n";
         return std::nullopt;
     }
     return book;
+}
+
+std::string errors_text(const Diagnostics& diagnostics) {
+    return with_thousands(static_cast<uint64_t>(diagnostics.error_count())) +
+           (diagnostics.error_count() == 1 ? " error" : " errors");
 }
 
 std::string book_summary(const Bytes& document) {

@@ -22,6 +22,9 @@ std::string title_from_file_name(const std::string& path);
 std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostream& err,
                                           const char* made = "book");
 
+// "1 error", "12 errors"
+std::string errors_text(const Diagnostics& diagnostics);
+
 // "12,345 of 49,999 bytes, 345 of 6,998 lines, 9 of 9 menu picks, 12 links"
 std::string book_summary(const Bytes& document);
 

@@ -56,8 +56,14 @@ bool make_book_folder(const ToolRequest& request, std::ostream& err) {
         return true;
     }
     struct stat status {};
-    if (::stat(request.output.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        return true;
+    if (::stat(request.output.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            return true;
+        }
+        err << "tessel: " << request.output
+            << ": is not a folder; --all-targets writes one book for each target into the "
+               "folder it names\n";
+        return false;
     }
     if (::mkdir(request.output.c_str(), 0755) != 0) {
         err << "tessel: " << request.output

@@ -12,7 +12,7 @@ namespace tessel {
 int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     const std::string& path = request.input;
     std::string reason;
-    const auto input = read_whole_file(path, reason, source_read_limit);
+    const auto input = read_whole_file(path, reason, markdown_read_limit);
     if (!input) {
         err << "tessel: " << path << ": cannot read: " << reason << '\n';
         return 1;
@@ -24,6 +24,11 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
     options.title = title_from_file_name(path);
     const ImportedSource imported = import_markdown(input->bytes, options, import_diagnostics);
     import_diagnostics.print(err, path);
+    if (import_diagnostics.has_errors()) {
+        err << "tessel: " << path << ": " << errors_text(import_diagnostics)
+            << "; no source written\n";
+        return 1;
+    }
     if (!imported.transliterated.empty()) {
         err << "tessel: " << path << ": " << imported.transliterated.text() << '\n';
     }

@@ -79,9 +79,11 @@ std::string HeadingIds::add(const std::string& text) {
     if (name.empty() || !is_ascii_letter(name[0])) {
         name = "h-" + name;
     }
+    // Names taken are tried once each: the count goes on from where it stopped for this name.
     std::string unique = name;
-    for (int n = 2; anchor_names_.contains(unique); ++n) {
-        unique = name + "-" + std::to_string(n);
+    int& n = next_number_.try_emplace(name, 2).first->second;
+    while (anchor_names_.contains(unique)) {
+        unique = name + "-" + std::to_string(n++);
     }
     anchor_names_.insert(unique);
     anchors_.try_emplace(id, unique);

@@ -24,6 +24,7 @@ class HeadingIds {
     std::map<std::string, std::string> anchors_; // GitHub id -> anchor name
     std::map<std::string, int> id_uses_;
     std::set<std::string> anchor_names_;
+    std::map<std::string, int> next_number_; // anchor name -> the next "-N" to try for it
 };
 
 // GitHub's id of a heading: lower case, blanks as '-', punctuation other than '-' and '_' left

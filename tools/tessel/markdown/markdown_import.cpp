@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace tessel {
 
@@ -24,6 +25,14 @@ constexpr char32_t bullet_glyph = U'∙'; // byte 249: no control code for a pri
 constexpr char32_t rule_glyph = U'─';
 constexpr char32_t quote_bar_glyph = U'│';
 constexpr size_t screen_lines = 22; // the text window of a 24-row terminal
+// Lists and block quotes inside each other: each level takes two columns or more of the
+// screen's 80, so deeper ones have no room left to show their text.
+constexpr int most_nested_blocks = 32;
+// What the import writes at most: twice what a book holds, enough for the source to show where
+// the book passes its limits, and for the author to see what to cut; no more, however long the
+// text and however much a line of it makes (an empty heading makes a box of three lines).
+constexpr size_t most_written_characters = 2 * 49999;
+constexpr size_t most_written_lines = 2 * 6998;
 
 // The lines a block is written into: what stands in front of its first line (a list item's
 // bullet) and of every other line (the hanging indent, the quote bars), and the width left.
@@ -138,7 +147,8 @@ class MarkdownImporter {
     void add_text(const std::u32string& text, Origin origin, Emphasis emphasis, Glyphs& out);
     void inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out);
     void code_span(cmark_node* node, Glyphs& out);
-    void link(cmark_node* node, Emphasis emphasis, Glyphs& out);
+    // After a link's text (from `before` in `out`): its label digit or its address.
+    void link_end(cmark_node* node, Emphasis emphasis, size_t before, Glyphs& out);
     void html_inline(cmark_node* node, Glyphs& out);
 
     // Blocks.
@@ -152,6 +162,9 @@ class MarkdownImporter {
     void put_line(Frame& frame, const Glyphs& glyphs, Origin origin,
                   const std::string& anchor = {});
     void put_blank(Frame& frame);
+    // True while the lines written leave room for one more of `characters`; else says once, at
+    // `origin`, that the rest of the text is left out.
+    bool room_for(size_t characters, Origin origin);
     void contents_page();
     void give_out_digits();
 
@@ -177,6 +190,10 @@ class MarkdownImporter {
     std::vector<LabelledLink> links_;
     TransliterationSummary transliterated_;
     bool digits_repeat_ = false; // reported here once per screen, so the source allows it
+    int nesting_ = 0;            // the lists and block quotes around the block being written
+    bool too_deep_reported_ = false;
+    size_t written_characters_ = 0;
+    bool text_left_out_ = false;
 };
 
 void MarkdownImporter::shifted(int& line, int& byte_column) const {
@@ -201,17 +218,22 @@ size_t MarkdownImporter::byte_at(int line, int byte_column) const {
 }
 
 std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
+    // Walked without recursion: emphasis may be nested as deep as the text is long.
     std::u32string text;
-    for (cmark_node* child = cmark_node_first_child(node); child; child = cmark_node_next(child)) {
+    cmark_iter* iter = cmark_iter_new(node);
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* child = cmark_iter_get_node(iter);
+        if (event != CMARK_EVENT_ENTER || child == node) {
+            continue;
+        }
         const cmark_node_type type = cmark_node_get_type(child);
         if (type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE) {
             text += decoded(cmark_node_get_literal(child));
         } else if (type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK) {
             text += U' ';
-        } else if (type != CMARK_NODE_HTML_INLINE) {
-            text += plain_text(child);
         }
     }
+    cmark_iter_free(iter);
     return text;
 }
 
@@ -283,42 +305,59 @@ void MarkdownImporter::add_text(const std::u32string& text, Origin origin, Empha
 }
 
 void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out) {
-    for (cmark_node* node = cmark_node_first_child(parent); node; node = cmark_node_next(node)) {
+    // Walked without recursion: emphasis may be nested as deep as the text is long. Each open
+    // container keeps the emphasis outside it and, for a link, where its text began.
+    struct Open {
+        Emphasis outside;
+        size_t text_start;
+    };
+    std::vector<Open> open;
+    cmark_iter* iter = cmark_iter_new(parent);
+    for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter);
+        if (node == parent) {
+            continue;
+        }
+        const cmark_node_type type = cmark_node_get_type(node);
+        if (event == CMARK_EVENT_EXIT) {
+            emphasis = open.back().outside;
+            if (type == CMARK_NODE_LINK) {
+                link_end(node, emphasis, open.back().text_start, out);
+            }
+            open.pop_back();
+            continue;
+        }
         const Origin origin = inline_place_of(node);
-        switch (cmark_node_get_type(node)) {
+        switch (type) {
         case CMARK_NODE_TEXT:
             add_text(decoded(cmark_node_get_literal(node)), origin, emphasis, out);
-            break;
+            continue;
         case CMARK_NODE_CODE:
             code_span(node, out);
-            break;
+            continue;
         case CMARK_NODE_SOFTBREAK:
             out.push_back({U' ', emphasis, out.empty() ? origin : out.back().origin, no_link});
-            break;
+            continue;
         case CMARK_NODE_LINEBREAK:
             out.push_back(
                 {hard_break, emphasis, out.empty() ? origin : out.back().origin, no_link});
-            break;
-        case CMARK_NODE_EMPH:
-            inlines(node, emphasis == Emphasis::none ? Emphasis::italic : emphasis, out);
-            break;
-        case CMARK_NODE_STRONG:
-            inlines(node, emphasis == Emphasis::code ? emphasis : Emphasis::bold, out);
-            break;
-        case CMARK_NODE_LINK:
-            link(node, emphasis, out);
-            break;
-        case CMARK_NODE_IMAGE:
-            inlines(node, emphasis, out); // its alt text
-            break;
+            continue;
         case CMARK_NODE_HTML_INLINE:
             html_inline(node, out);
-            break;
+            continue;
         default:
-            inlines(node, emphasis, out); // strikethrough and the like: their text
             break;
         }
+        // A container, entered and left even when empty: emphasis, strong, a link, an image
+        // (its alt text), strikethrough.
+        open.push_back({emphasis, out.size()});
+        if (type == CMARK_NODE_EMPH && emphasis == Emphasis::none) {
+            emphasis = Emphasis::italic;
+        } else if (type == CMARK_NODE_STRONG && emphasis != Emphasis::code) {
+            emphasis = Emphasis::bold;
+        }
     }
+    cmark_iter_free(iter);
 }
 
 // A code span's characters at their places: its text follows the Markdown text from after the
@@ -413,11 +452,9 @@ void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
     }
 }
 
-void MarkdownImporter::link(cmark_node* node, Emphasis emphasis, Glyphs& out) {
+void MarkdownImporter::link_end(cmark_node* node, Emphasis emphasis, size_t before, Glyphs& out) {
     const Origin origin = inline_place_of(node);
     const std::string url = cmark_node_get_url(node) ? cmark_node_get_url(node) : "";
-    const size_t before = out.size();
-    inlines(node, emphasis, out);
     if (!url.empty() && url[0] == '#') {
         const std::string anchor = ids_.anchor_for(url.substr(1));
         if (!anchor.empty()) {
@@ -469,6 +506,9 @@ void MarkdownImporter::html_inline(cmark_node* node, Glyphs& out) {
 
 void MarkdownImporter::put_line(Frame& frame, const Glyphs& glyphs, Origin origin,
                                 const std::string& anchor) {
+    if (!room_for(glyphs.size(), origin)) {
+        return;
+    }
     SourceLineOut line;
     line.glyphs = frame.first_pending ? frame.first_prefix : frame.prefix;
     frame.first_pending = false;
@@ -481,8 +521,26 @@ void MarkdownImporter::put_line(Frame& frame, const Glyphs& glyphs, Origin origi
     blank_.push_back(false);
 }
 
+bool MarkdownImporter::room_for(size_t characters, Origin origin) {
+    if (text_left_out_) {
+        return false;
+    }
+    written_characters_ += characters + 1; // and the line end
+    if (written_characters_ <= most_written_characters && lines_.size() < most_written_lines) {
+        return true;
+    }
+    diagnostics_.warning(origin, "text-left-out",
+                         "the book is twice as long here as a book may be: the rest of the text "
+                         "is left out");
+    text_left_out_ = true;
+    return false;
+}
+
 void MarkdownImporter::put_blank(Frame& frame) {
     if (lines_.size() <= 1 || blank_.back() || frame.first_pending || frame.tight) {
+        return;
+    }
+    if (!room_for(0, lines_.back().origin)) {
         return;
     }
     SourceLineOut line;
@@ -493,9 +551,21 @@ void MarkdownImporter::put_blank(Frame& frame) {
 }
 
 void MarkdownImporter::blocks(cmark_node* parent, Frame& frame) {
+    if (nesting_ > most_nested_blocks) {
+        if (!too_deep_reported_) {
+            diagnostics_.error(place_of(parent),
+                               "lists and block quotes nested more than " +
+                                   std::to_string(most_nested_blocks) +
+                                   " deep: the screen has no room for their text");
+            too_deep_reported_ = true;
+        }
+        return;
+    }
+    ++nesting_;
     for (cmark_node* node = cmark_node_first_child(parent); node; node = cmark_node_next(node)) {
         block(node, frame);
     }
+    --nesting_;
 }
 
 void MarkdownImporter::block(cmark_node* node, Frame& frame) {
@@ -828,6 +898,21 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     if (title_heading_) {
         // A link to the title heading leads to the top of the book.
         lines_[1].anchors.insert(lines_[1].anchors.begin(), heading_anchors_[title_heading_]);
+    }
+    if (text_left_out_) {
+        // Links to headings that were left out lead nowhere: their digits stay as text.
+        std::set<std::string> anchors;
+        for (const SourceLineOut& line : lines_) {
+            anchors.insert(line.anchors.begin(), line.anchors.end());
+        }
+        for (SourceLineOut& line : lines_) {
+            for (Glyph& glyph : line.glyphs) {
+                if (glyph.link != no_link &&
+                    !anchors.contains(links_[static_cast<size_t>(glyph.link)].anchor)) {
+                    glyph.link = no_link;
+                }
+            }
+        }
     }
     give_out_digits();
 

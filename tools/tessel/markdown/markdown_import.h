@@ -27,7 +27,8 @@ struct ImportedSource {
 };
 
 // Imports a Markdown text; what it drops or cannot follow is reported at its Markdown line and
-// column to `diagnostics` as warnings.
+// column to `diagnostics` as warnings, and what no book can show (lists and quotes nested too
+// deep for the screen) as errors.
 ImportedSource import_markdown(const Bytes& markdown, const ImportOptions& options,
                                Diagnostics& diagnostics);
 

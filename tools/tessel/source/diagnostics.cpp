@@ -9,6 +9,7 @@ namespace tessel {
 
 namespace {
 
+// The order the kept ones are printed in: by their place in the source.
 struct ShownFirst {
     template <class K> bool operator()(const K& a, const K& b) const {
         if (a.item.origin.line != b.item.origin.line) {
@@ -18,6 +19,17 @@ struct ShownFirst {
             return a.item.origin.column < b.item.origin.column;
         }
         return a.sequence < b.sequence;
+    }
+};
+
+// The order they are kept in when there are more than are shown: every error before any
+// warning, so that a source with a hundred warnings still shows why no book was written.
+struct KeptFirst {
+    template <class K> bool operator()(const K& a, const K& b) const {
+        if (a.item.is_warning != b.item.is_warning) {
+            return !a.item.is_warning;
+        }
+        return ShownFirst{}(a, b);
     }
 };
 
@@ -48,10 +60,10 @@ void Diagnostics::add(Diagnostic item) {
         kept_.push_back(std::move(entry));
         return;
     }
-    // Full: the new one takes the place of the last shown, when it comes before it.
+    // Full: the new one takes the place of the last kept, when it comes before it.
     ++dropped_count_;
-    const auto last = std::max_element(kept_.begin(), kept_.end(), ShownFirst{});
-    if (ShownFirst{}(entry, *last)) {
+    const auto last = std::max_element(kept_.begin(), kept_.end(), KeptFirst{});
+    if (KeptFirst{}(entry, *last)) {
         *last = std::move(entry);
     }
 }
@@ -77,7 +89,8 @@ void Diagnostics::print(std::ostream& err, const std::string& file_name) const {
     const std::vector<Diagnostic> sorted = in_source_order();
     if (total_count() > sorted.size()) {
         err << file_name << ": showing the first " << sorted.size() << " of "
-            << with_thousands(total_count()) << " errors and warnings\n";
+            << with_thousands(total_count()) << " errors and warnings"
+            << (has_errors() ? " (the errors first)" : "") << '\n';
     }
     for (const Diagnostic& item : sorted) {
         const MappedPlace place = map_.place_of(item.origin.line, item.origin.column);

@@ -26,7 +26,8 @@ struct Diagnostic {
     uint32_t count = 1; // the same message on the same line, reported once
 };
 
-// Keeps the errors and warnings that will be shown (the first `most_shown` in source order)
+// Keeps the errors and warnings that will be shown (the first `most_shown` in source order,
+// errors before warnings)
 // and only counts the rest, so that a source full of faults costs no more memory than one with
 // a hundred.
 class Diagnostics {

@@ -1,5 +1,6 @@
 #include "source/include_files.h"
 
+#include "book/number_text.h"
 #include "source/source_parser.h"
 
 #include <sys/stat.h>
@@ -56,6 +57,7 @@ class IncludeReader {
     std::vector<SourceLine> lines_;
     SourceMap map_;
     bool included_ = false;
+    size_t bytes_read_ = 0; // of every file read so far, the main one too
     std::vector<std::pair<FileIdentity, std::string>> open_files_;
 
   private:
@@ -110,6 +112,19 @@ class IncludeReader {
             }
             return;
         }
+        // All files together are one source, within the limit of one.
+        if (contents->bytes.size() > source_read_limit.most_bytes - bytes_read_) {
+            diagnostics_.error(origin, "'" + name + "' (" + with_thousands(contents->bytes.size()) +
+                                           " bytes) takes the source past the " +
+                                           with_thousands(source_read_limit.most_bytes) +
+                                           " bytes that a book source may have, its included "
+                                           "files counted");
+            if (pushed) {
+                open_files_.pop_back();
+            }
+            return;
+        }
+        bytes_read_ += contents->bytes.size();
         if (!included_) {
             // The lines of the main file so far, each at its own place.
             for (uint32_t k = 1; k <= lines_.size(); ++k) {
@@ -142,6 +157,7 @@ std::vector<SourceLine> read_with_includes(const Bytes& source, const std::strin
     if (!path.empty() && ::stat(path.c_str(), &status) == 0) {
         reader.open_files_.emplace_back(FileIdentity{status.st_dev, status.st_ino}, path);
     }
+    reader.bytes_read_ = source.size();
     reader.read(source, path, 0);
     if (reader.included_) {
         diagnostics.set_source_map(std::move(reader.map_));
