@@ -9,7 +9,8 @@ int decimal_digit(uint8_t c) {
     return c >= '0' && c <= '9' ? c - '0' : -1;
 }
 
-// The value of hexadecimal digit `c`, or -1.
+} // namespace
+
 int hexadecimal_digit(uint8_t c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -22,8 +23,6 @@ int hexadecimal_digit(uint8_t c) {
     }
     return -1;
 }
-
-} // namespace
 
 bool convert_argument_number(const ShortString& text, int32_t& value) {
     int i = 0;

@@ -14,4 +14,7 @@ namespace tessel {
 // taken as signed ($FFFFFFFF is -1), and the sign applies to the whole value in both forms.
 bool convert_argument_number(const ShortString& text, int32_t& value);
 
+// The value of hexadecimal digit `c` (0-9, A-F, a-f), or -1.
+int hexadecimal_digit(uint8_t c);
+
 } // namespace tessel

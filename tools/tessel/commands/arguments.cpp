@@ -1,23 +1,11 @@
 #include "commands/arguments.h"
 
 #include "book/reader_templates.h"
+#include "screen/argument_number.h"
 
 namespace tessel {
 
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 std::optional<Command> command_named(const std::string& word) {
     if (word == "bind") {
@@ -86,8 +74,9 @@ std::optional<std::array<uint8_t, 3>> parse_colour_list(const std::string& text)
     }
     std::array<uint8_t, 3> colours{};
     for (int i = 0; i < 3; ++i) {
-        const int high = hex_value(text[static_cast<size_t>(i * 3)]);
-        const int low = hex_value(text[static_cast<size_t>(i * 3 + 1)]);
+        const int high = hexadecimal_digit(static_cast<uint8_t>(text[static_cast<size_t>(i * 3)]));
+        const int low =
+            hexadecimal_digit(static_cast<uint8_t>(text[static_cast<size_t>(i * 3 + 1)]));
         if (high < 0 || low < 0) {
             return std::nullopt;
         }
