@@ -6,44 +6,42 @@
 #include "platform/console.h"
 #include "platform/terminal/console_terminal.h"
 #include "platform/terminal/screen_model.h"
+#include "platform/text_window.h"
 
 namespace tessel {
 
 class TerminalConsole : public Console {
   public:
     TerminalConsole(ScreenModel& model, ConsoleTerminal& terminal)
-        : model_(model), terminal_(terminal), window_bottom_(model.rows) {}
+        : model_(model), terminal_(terminal),
+          window_(model.buffer, model.rows, model.cursor_column, model.cursor_row) {}
 
     // The window becomes the whole screen (after the rows are known).
-    void reset_window();
+    void reset_window() { window_.reset_window(); }
 
     void set_text_mode_3() override {}
     uint8_t text_rows() override { return static_cast<uint8_t>(model_.rows); }
-    // The window moves to `top_row`..`bottom_row` and the cursor to its top-left corner; rows
-    // that do not make a window on the screen are ignored.
-    void set_window(uint8_t top_row, uint8_t bottom_row) override;
+    void set_window(uint8_t top_row, uint8_t bottom_row) override {
+        window_.set_window(top_row, bottom_row);
+    }
+    // The terminal scrolls the rows first, then the buffer's rows are copied.
     void insert_line() override;
     void delete_line() override;
-    void go_to(uint8_t column, uint8_t row) override;
+    void go_to(uint8_t column, uint8_t row) override { window_.go_to(column, row); }
     uint8_t cursor_column() override { return static_cast<uint8_t>(model_.cursor_column); }
-    uint8_t cursor_row() override;
-    // Bell, CR and LF as line control (LF stops at the window's last row); every other byte is
-    // stored at the cursor, which stops at column 80.
+    uint8_t cursor_row() override { return window_.window_cursor_row(); }
+    // Line-mode text until something is drawn, then full-screen mode and the window's text.
     void write_text(const ShortString& text) override;
-    uint8_t text_attribute() override { return attribute_; }
-    void set_text_attribute(uint8_t attribute) override { attribute_ = attribute; }
+    uint8_t text_attribute() override { return window_.attribute; }
+    void set_text_attribute(uint8_t attribute) override { window_.attribute = attribute; }
 
   private:
-    void blank_row(int row);
-    void copy_row(int from, int to);
     // True while nothing has been drawn into the buffer yet.
     bool screen_untouched() const;
 
     ScreenModel& model_;
     ConsoleTerminal& terminal_;
-    int window_top_ = 1;
-    int window_bottom_;
-    uint8_t attribute_ = 0x07;
+    TextWindow<int> window_;
 };
 
 } // namespace tessel

@@ -3,6 +3,7 @@
 // where it stands in the module's memory, and the console and video services over it.
 
 #include "platform/console.h"
+#include "platform/text_window.h"
 #include "platform/video.h"
 
 #include <cstddef>
@@ -33,15 +34,18 @@ class WebConsole : public Console, public Video {
 
     void set_text_mode_3() override {}
     uint8_t text_rows() override { return screen_.rows; }
-    void set_window(uint8_t top_row, uint8_t bottom_row) override;
-    void insert_line() override;
-    void delete_line() override;
-    void go_to(uint8_t column, uint8_t row) override;
+    void set_window(uint8_t top_row, uint8_t bottom_row) override {
+        window_.set_window(top_row, bottom_row);
+    }
+    void insert_line() override { window_.insert_line(); }
+    void delete_line() override { window_.delete_line(); }
+    void go_to(uint8_t column, uint8_t row) override { window_.go_to(column, row); }
     uint8_t cursor_column() override { return screen_.cursor_column; }
-    uint8_t cursor_row() override;
+    uint8_t cursor_row() override { return window_.window_cursor_row(); }
+    // The bell is the host's.
     void write_text(const ShortString& text) override;
-    uint8_t text_attribute() override { return attribute_; }
-    void set_text_attribute(uint8_t attribute) override { attribute_ = attribute; }
+    uint8_t text_attribute() override { return window_.attribute; }
+    void set_text_attribute(uint8_t attribute) override { window_.attribute = attribute; }
 
     ScreenBuffer& screen_buffer() override { return screen_.buffer; }
     uint8_t current_video_mode() override { return 3; }
@@ -51,14 +55,8 @@ class WebConsole : public Console, public Video {
     void set_bright_background(bool on) override { screen_.bright_background = on ? 1 : 0; }
 
   private:
-    Cell& cell(int column, int row);
-    void blank_row(int row);
-    void copy_row(int from, int to);
-
     WebScreen& screen_;
-    uint8_t window_top_ = 1;
-    uint8_t window_bottom_;
-    uint8_t attribute_ = 0x07;
+    TextWindow<uint8_t> window_;
 };
 
 } // namespace tessel::web
