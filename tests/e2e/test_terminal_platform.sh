@@ -7,9 +7,21 @@ set -u
 reader=${TESSEL_BIN:-$(dirname "$0")/../../build/bin}/tessel-reader
 [ -x "$reader" ] || { echo "no reader at $reader"; exit 1; }
 work=$(mktemp -d)
-socket=tessel-term-$$
-tm() { tmux -L "$socket" "$@"; }
-trap 'tm kill-server 2>/dev/null; rm -rf "$work"' EXIT
+# Every session runs on a server of its own: a server whose last session has just ended may
+# still be shutting down, and a new session on it would fail ("server exited unexpectedly").
+socket=tessel-term-$$-none
+sockets=()
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+use_server() {
+    socket=tessel-term-$$-$1
+    sockets+=("$socket")
+}
+cleanup() {
+    local s
+    for s in "${sockets[@]}"; do tmux -L "$s" kill-server 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -27,6 +39,7 @@ wait_for() {
 start() {
     local name=$1
     shift
+    use_server "$name"
     tm new-session -d -x 80 -y 25 -s "$name" \
         "sh -c 'stty -g > $work/$name.before; env LANG=C.UTF-8 $* $reader; echo \$? > $work/$name.status; stty -g > $work/$name.after; echo ENDED; sleep 60'"
     wait_for "$name" "More.." || fail "$name: the reader did not show its first page"
@@ -78,6 +91,7 @@ tm send-keys -t step Escape
 ended step 0
 
 # Terminals that will not do: a line on standard error, status 1, nothing sent to the screen.
+use_server small
 tm new-session -d -x 70 -y 20 -s small "sh -c 'stty -g > $work/small.before; $reader 2> $work/small.err; echo \$? > $work/small.status; stty -g > $work/small.after; echo ENDED; sleep 60'"
 wait_for small ENDED || fail "small: the reader did not end"
 cmp -s "$work/small.before" "$work/small.after" || fail "small: terminal modes changed"
