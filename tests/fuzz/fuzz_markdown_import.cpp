@@ -19,6 +19,7 @@
 //   - without errors, compiles to a document within every limit of a book that the reader's
 //     block check accepts.
 
+#include "block_checks.h"
 #include "book/document_limits.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
@@ -136,20 +137,6 @@ HARNESS_ONLY bool caused_by_text(const std::string& message) {
            message.find("are the block marker") != std::string::npos;
 }
 
-// The reader's block check on a block carrying `document`.
-void check_reader_accepts(const Bytes& document) {
-    auto block = std::make_unique<DocumentBlock>();
-    const auto length = static_cast<uint16_t>(document.size() + 1);
-    block->stored_length[0] = static_cast<uint8_t>(length & 0xFF);
-    block->stored_length[1] = static_cast<uint8_t>(length >> 8);
-    std::memset(block->text_area, ' ', sizeof block->text_area);
-    std::memcpy(block->text_area, document.data(), document.size());
-    uint32_t lines = 0;
-    check(check_document_block(*block, lines) == BlockFault::none,
-          "the reader refuses the block of an imported document");
-    check(lines == count_document_lines(document), "the tool and the reader count lines apart");
-}
-
 // `unit` repeated (the last time cut) up to `length` bytes.
 Bytes repeated(const uint8_t* unit, size_t size, size_t length) {
     Bytes bytes;
@@ -206,7 +193,7 @@ void fuzz_import(uint8_t choice, const uint8_t* data, size_t size) {
     check(!document_limit_fault(document).has_value(),
           "a document outside the limits compiled without error");
     check(book.origins.size() == document.size(), "not one origin for every document byte");
-    check_reader_accepts(document);
+    check_reader_accepts(document, "the reader refuses the block of an imported document");
 }
 
 } // namespace

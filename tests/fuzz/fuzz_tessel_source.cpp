@@ -16,6 +16,7 @@
 //     49,999 bytes with bits 6 and 7 set. For a document within the limits of a book, the
 //     source written from it must compile without errors to the same bytes and settings.
 
+#include "block_checks.h"
 #include "book/document_limits.h"
 #include "book/marker_check.h"
 #include "document/document_block.h"
@@ -35,20 +36,6 @@
 namespace tessel::fuzz {
 
 namespace {
-
-// The reader's block check on a block carrying `document`.
-void check_reader_accepts(const Bytes& document) {
-    auto block = std::make_unique<DocumentBlock>();
-    const auto length = static_cast<uint16_t>(document.size() + 1);
-    block->stored_length[0] = static_cast<uint8_t>(length & 0xFF);
-    block->stored_length[1] = static_cast<uint8_t>(length >> 8);
-    std::memset(block->text_area, ' ', sizeof block->text_area);
-    std::memcpy(block->text_area, document.data(), document.size());
-    uint32_t lines = 0;
-    check(check_document_block(*block, lines) == BlockFault::none,
-          "the reader refuses the block of a compiled document");
-    check(lines == count_document_lines(document), "the tool and the reader count lines apart");
-}
 
 // The settings a book bound from the written source has: a header line's first character
 // sets the permission; without a settings record only the colours and the permission are
@@ -116,7 +103,7 @@ void fuzz_source(uint8_t choice, const uint8_t* data, size_t size) {
     check(!document_limit_fault(document).has_value(),
           "a document outside the limits compiled without error");
     check(book.origins.size() == document.size(), "not one origin for every document byte");
-    check_reader_accepts(document);
+    check_reader_accepts(document, "the reader refuses the block of a compiled document");
     check_round_trip(document, book.settings, true);
 }
 
