@@ -19,7 +19,6 @@
 //   - without errors, compiles to a document within every limit of a book that the reader's
 //     block check accepts.
 
-#include "block_checks.h"
 #include "book/document_limits.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
@@ -27,6 +26,7 @@
 #include "markdown/markdown_import.h"
 #include "source/book_compiler.h"
 #include "source/source_text.h"
+#include "tool_fuzzing.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -135,16 +135,6 @@ HARNESS_ONLY bool caused_by_text(const std::string& message) {
            message.rfind("the document passes 49,999 bytes", 0) == 0 ||
            message.rfind("document line 6,999 starts here", 0) == 0 ||
            message.find("are the block marker") != std::string::npos;
-}
-
-// `unit` repeated (the last time cut) up to `length` bytes.
-Bytes repeated(const uint8_t* unit, size_t size, size_t length) {
-    Bytes bytes;
-    bytes.reserve(length);
-    while (size > 0 && bytes.size() < length) {
-        bytes.insert(bytes.end(), unit, unit + std::min(size, length - bytes.size()));
-    }
-    return bytes;
 }
 
 void fuzz_import(uint8_t choice, const uint8_t* data, size_t size) {

@@ -16,7 +16,6 @@
 //     49,999 bytes with bits 6 and 7 set. For a document within the limits of a book, the
 //     source written from it must compile without errors to the same bytes and settings.
 
-#include "block_checks.h"
 #include "book/document_limits.h"
 #include "book/marker_check.h"
 #include "document/document_block.h"
@@ -24,6 +23,7 @@
 #include "harness.h"
 #include "source/book_compiler.h"
 #include "source/source_writer.h"
+#include "tool_fuzzing.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -73,16 +73,6 @@ void check_round_trip(const Bytes& document, const BookSettings& settings, bool 
         diagnostics.print(std::cerr, "written-source");
         fail(fault);
     }
-}
-
-// `unit` repeated (the last time cut) up to `length` bytes.
-Bytes repeated(const uint8_t* unit, size_t size, size_t length) {
-    Bytes bytes;
-    bytes.reserve(length);
-    while (size > 0 && bytes.size() < length) {
-        bytes.insert(bytes.end(), unit, unit + std::min(size, length - bytes.size()));
-    }
-    return bytes;
 }
 
 void fuzz_source(uint8_t choice, const uint8_t* data, size_t size) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the fuzz targets of the authoring tool check of every document it makes: the reader's
-// own block check accepts it and counts its lines as the tool does.
+// What the fuzz targets of the authoring tool share: inputs grown to a length, and the check of
+// every document the tool makes, that the reader's own block check accepts it and counts its
+// lines as the tool does.
 
 #include "book/document_limits.h"
 #include "book/file_access.h"
@@ -8,11 +9,23 @@
 #include "document/document_index.h"
 #include "harness.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 namespace tessel::fuzz {
+
+// `unit` repeated (the last time cut) up to `length` bytes.
+inline Bytes repeated(const uint8_t* unit, size_t size, size_t length) {
+    Bytes bytes;
+    bytes.reserve(length);
+    while (size > 0 && bytes.size() < length) {
+        bytes.insert(bytes.end(), unit, unit + std::min(size, length - bytes.size()));
+    }
+    return bytes;
+}
 
 // The reader's block check on a block carrying `document`; `refused` names the finding.
 inline void check_reader_accepts(const Bytes& document, const char* refused) {
