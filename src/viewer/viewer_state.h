@@ -3,6 +3,7 @@
 // reference to every feature it calls. It holds the index of the document, the view, the
 // work fields of Find, links and printing, and the values set once at start-up.
 
+#include "common/colour_scheme_table.h"
 #include "common/short_string.h"
 #include "document/document_block.h"
 #include "document/document_format.h"
@@ -24,12 +25,6 @@ constexpr uint8_t key_backspace = backspace_character;
 constexpr uint8_t notice_attribute = 0xF0;
 constexpr uint8_t prompt_attribute = 0x1E;
 constexpr uint8_t field_attribute = 0x1F;
-
-struct ColourTriple {
-    uint8_t normal = 0x07;
-    uint8_t highlight = 0x0E;
-    uint8_t bar = 0x70;
-};
 
 // The index (text start, text end, line count, line table, pick table, pick count and the two
 // printing permissions) is the base of the record.
