@@ -6,6 +6,8 @@
 #include "document/document_block.h"
 #include "tool_fixture.h"
 
+#include <sys/stat.h>
+
 namespace tessel::tool_test {
 namespace {
 
@@ -129,6 +131,51 @@ TEST_F(VerifyTest, ABlockOrRecordCountsOnlyAtTheTemplatesPlaces) {
         EXPECT_EQ(run({"verify", path("changed"), "--against", path("reader")}), c.status)
             << c.what << ": " << out_ << err_;
         EXPECT_NE(out_.find(c.verdict), std::string::npos) << c.what << ": " << out_ << err_;
+    }
+}
+
+TEST_F(VerifyTest, NoBookIsSetUidSetGidOrStickyAndVerifySaysWhenOneIs) {
+    const struct {
+        unsigned mode;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {04755, {"is set-uid: "}},
+        {02755, {"is set-gid: "}},
+        {01755, {"is sticky: "}},
+        {07755, {"is set-uid: ", "is set-gid: ", "is sticky: "}},
+        {0755, {}},
+    };
+    const std::string reader = make_reader();
+    write("doc", std::string("#Harbour\rHigh water 06:12\r"));
+    write("source.tsl", std::string("@title Harbour\nHigh water 06:12\n"));
+    for (const auto& c : cases) {
+        ::chmod(reader.c_str(), c.mode);
+        for (const std::vector<std::string>& bind :
+             {std::vector<std::string>{"bind", "--raw", path("doc")},
+              std::vector<std::string>{"bind", path("source.tsl")}}) {
+            std::vector<std::string> arguments = bind;
+            arguments.insert(arguments.end(), {"-o", path("book"), "--reader", reader});
+            ASSERT_EQ(run(arguments), 0) << err_;
+            struct stat status {};
+            ASSERT_EQ(::stat(path("book").c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0755u) << std::oct << c.mode << " " << bind[1];
+        }
+        ::chmod(path("book").c_str(), c.mode);
+        EXPECT_EQ(run({"verify", path("book"), "--against", reader}), c.faults.empty() ? 0 : 1)
+            << std::oct << c.mode << ": " << out_;
+        EXPECT_NE(out_.find("only the document and its settings differ"), std::string::npos);
+        const std::string verify_out = out_;
+        EXPECT_EQ(run({"info", path("book")}), 0) << err_;
+        for (const std::string& fault : c.faults) {
+            EXPECT_NE(verify_out.find("\n" + path("book") + " " + fault), std::string::npos)
+                << std::oct << c.mode << ": " << verify_out;
+            EXPECT_NE(out_.find("Permissions:    " + path("book") + " " + fault), std::string::npos)
+                << std::oct << c.mode << ": " << out_;
+        }
+        if (c.faults.empty()) {
+            EXPECT_EQ(verify_out.find(" is s"), std::string::npos) << verify_out;
+            EXPECT_EQ(out_.find("Permissions:"), std::string::npos) << out_;
+        }
     }
 }
 

@@ -172,4 +172,24 @@ Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known) {
                                            (closest_difference.count == 1 ? " byte" : " bytes")};
 }
 
+std::vector<std::string> permission_faults(unsigned permissions) {
+    static constexpr struct {
+        unsigned bit;
+        const char* text;
+    } faults[] = {
+        {04000, "is set-uid: whoever runs it runs it as the file's owner, and its print dialog "
+                "writes files as that owner; a book needs no such bit (chmod u-s)"},
+        {02000, "is set-gid: whoever runs it runs it with the file's group, and its print dialog "
+                "writes files as that group; a book needs no such bit (chmod g-s)"},
+        {01000, "is sticky: a book needs no such bit (chmod -t)"},
+    };
+    std::vector<std::string> found;
+    for (const auto& fault : faults) {
+        if (permissions & fault.bit) {
+            found.emplace_back(fault.text);
+        }
+    }
+    return found;
+}
+
 } // namespace tessel

@@ -37,4 +37,8 @@ struct Verdict {
 
 Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known);
 
+// What is wrong with a book's permission bits, one text for each of set-uid, set-gid and
+// sticky that it has ("is set-uid: …", to follow the book's name); none for a sound book.
+std::vector<std::string> permission_faults(unsigned permissions);
+
 } // namespace tessel
