@@ -105,9 +105,9 @@ done
 
 # The build tree's tessel knows the template as linked, before it is stripped, as well: a book
 # bound from it verifies; a copy of tessel elsewhere knows only its installed templates.
-"$TESSEL_BIN/tessel" bind "$E2E_DIR/tides.tsl" --reader "$TESSEL_TEMPLATE" -o "$E2E_DIR/linked"
+"$TESSEL_BIN/tessel" bind -q "$E2E_DIR/tides.tsl" --reader "$TESSEL_TEMPLATE" -o "$E2E_DIR/linked"
 e2e_check "a book of the linked template verifies in the build tree" \
-    "0: $E2E_DIR/linked: a Tessel $("$tessel" --version | cut -d' ' -f2) reader for $(uname -m), as built here; only the document and its settings differ" \
+    "0: $E2E_DIR/linked: a Tessel $("$tessel" --version | cut -d' ' -f2) reader for $(sed -n "s/^target //p" "$TESSEL_TEMPLATE.fingerprint"), as built here; only the document and its settings differ" \
     "$(status=0; message=$("$TESSEL_BIN/tessel" verify "$E2E_DIR/linked") || status=$?; echo "$status: $message")"
 e2e_check "a book of the linked template is not known to an installed tessel" 1 \
     "$(status=0; "$tessel" verify "$E2E_DIR/linked" >/dev/null || status=$?; echo "$status")"
