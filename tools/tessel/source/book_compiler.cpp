@@ -35,7 +35,7 @@ void lay_out(const ParsedSource& parsed, Bytes& document, std::vector<Origin>& o
         origins.push_back(parsed.title_origin);
         document.insert(document.end(), parsed.title.begin(), parsed.title.end());
         origins.insert(origins.end(), parsed.title_origins.begin(), parsed.title_origins.end());
-        document.push_back(carriage_return_byte);
+        document.push_back(carriage_return);
         origins.push_back(parsed.title_origin);
     }
     document.insert(document.end(), parsed.body.begin(), parsed.body.end());
