@@ -93,6 +93,7 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
         return 1;
     }
     const Verdict verdict = verify_book(contents->bytes, installed_readers());
+    const auto permission_texts = permission_faults(contents->permissions);
     auto image = locate_reader_parts(*contents, true, reason);
     const bool has_settings = image.has_value();
     if (!image) {
@@ -173,6 +174,9 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     }
     out << "Machine:        " << machine.target << " (" << machine.what << ")\n";
     out << "Verdict:        " << verdict.text << '\n';
+    for (const std::string& fault : permission_texts) {
+        out << "Permissions:    " << request.input << " " << fault << '\n';
+    }
     return 0;
 }
 

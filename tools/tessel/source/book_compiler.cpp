@@ -196,7 +196,8 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
 
     BookSettings& settings = book.settings;
     settings.colours = parsed.colours.value_or(delivered_colours);
-    settings.permission = parsed.print.value_or(PrintPermission::none);
+    settings.permission =
+        parsed.print_setting.value_or(parsed.print.value_or(PrintPermission::none));
     settings.epson_codes = parsed.epson_codes.value_or(true);
     settings.style_characters = parsed.style_characters.value_or(true);
     settings.address = parsed.address;

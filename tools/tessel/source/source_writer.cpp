@@ -257,6 +257,10 @@ std::string write_source(const Bytes& document, const BookSettings& settings,
     if (header || has_settings_record) {
         source += std::string("@print ") + permission_word(permission) + "\n";
     }
+    // `bind --raw` leaves the setting bytes as they were whatever the title line says.
+    if (header && has_settings_record && settings.permission != permission) {
+        source += std::string("@print-setting ") + permission_word(settings.permission) + "\n";
+    }
     if (const auto scheme = scheme_with_colours(settings.colours)) {
         source += "@colours " + std::to_string(*scheme) + "\n";
     } else {
