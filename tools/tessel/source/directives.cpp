@@ -262,7 +262,7 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
                                        " (the directives are @title, @print, "
                                        "@print-setting, @colours, "
                                        "@address, @epson-codes, @style-characters, @wrap, "
-                                       "@allow, @transliterate, @include, @comment, @volume; "
+                                       "@allow, @transliterate, @include, @comment; "
                                        "write \\@ for a text line that begins with '@')");
     }
 }
