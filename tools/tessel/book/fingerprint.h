@@ -19,7 +19,8 @@ namespace tessel {
 struct BookPlaces {
     size_t block_offset = 0;               // the document block's first byte
     std::optional<size_t> settings_offset; // the settings record's first byte, where it has one
-    std::optional<size_t> volumes_offset = std::nullopt; // the volume area's first byte, where it has one
+    std::optional<size_t> volumes_offset =
+        std::nullopt; // the volume area's first byte, where it has one
 };
 
 BookPlaces places_of(const ReaderImage& image);

@@ -3,6 +3,10 @@
 #include "book/number_text.h"
 #include "document/block_markers.h"
 #include "document/volume_area.h"
+#include "document/volume_table.h"
+
+#include <cstring>
+#include <memory>
 
 #include <algorithm>
 
@@ -63,29 +67,28 @@ std::optional<std::string> volume_fault(const ReaderImage& image) {
     if (!image.volumes_offset) {
         return std::nullopt;
     }
-    const uint8_t* area = image.bytes.data() + *image.volumes_offset;
-    const int count = area[more_volumes_offset];
-    if (count > most_volumes - 1) {
-        return "the volume table names " + std::to_string(count + 1) +
-               " volumes; a book holds at most 64";
+    // The reader's own check, on copies of the block and the area.
+    auto block = std::make_unique<DocumentBlock>();
+    std::memcpy(block.get(), image.block(), sizeof(DocumentBlock));
+    auto area = std::make_unique<VolumeArea>();
+    std::memcpy(area.get(), image.bytes.data() + *image.volumes_offset, sizeof(VolumeArea));
+    auto table = std::make_unique<VolumeTable>();
+    const VolumeCheck check = check_volumes(*block, *area, *table);
+    switch (check.fault) {
+    case VolumeFault::none:
+        return std::nullopt;
+    case VolumeFault::too_many_volumes:
+        return std::string(describe_volume_fault(check.fault)) + " (it names " +
+               std::to_string(check.count) + ")";
+    case VolumeFault::document_fault:
+        return "volume " + std::to_string(check.volume) + ": " +
+               describe_block_fault(check.block_fault) +
+               (check.block_fault == BlockFault::too_many_lines
+                    ? " (it has " + with_thousands(check.lines) + " lines)"
+                    : std::string());
+    default:
+        return "volume " + std::to_string(check.volume) + ": " + describe_volume_fault(check.fault);
     }
-    size_t place = 0;
-    for (int k = 0; k < count; ++k) {
-        const uint8_t* at = area + volume_bytes_offset + place;
-        if (place + 2 > static_cast<size_t>(volume_bytes_size)) {
-            return "volume " + std::to_string(k + 2) + " runs past the end of the volume area";
-        }
-        const size_t length = static_cast<size_t>(at[0] | (at[1] << 8));
-        if (length <= 1 || length > static_cast<size_t>(text_area_size)) {
-            return "volume " + std::to_string(k + 2) + " has a stored length of " +
-                   std::to_string(length) + "; it must be 2 .. 50,000";
-        }
-        if (place + 1 + length > static_cast<size_t>(volume_bytes_size)) {
-            return "volume " + std::to_string(k + 2) + " runs past the end of the volume area";
-        }
-        place += 1 + length;
-    }
-    return std::nullopt;
 }
 
 std::vector<size_t> find_all(const Bytes& bytes, const uint8_t* pattern, size_t pattern_size) {

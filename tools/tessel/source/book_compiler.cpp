@@ -171,11 +171,6 @@ void check_limits(const Bytes& document, const std::vector<Origin>& origins,
                               with_thousands(shape.line_count()) +
                               " lines); a book holds at most 6,998");
     }
-    for (const size_t at : find_all(document, volume_marker_bytes, sizeof volume_marker_bytes)) {
-        diagnostics.error(origins[at], "these bytes (08h and \"VOLUMES\") are the marker by "
-                                       "which a book's volumes are found in its file; a book "
-                                       "cannot hold them: put something between");
-    }
     const auto markers = find_all(document, image_marker_bytes, sizeof image_marker_bytes);
     for (const size_t at : markers) {
         diagnostics.error(origins[at], "these bytes (05h and \"ZZZZZ\") are the block marker by "
