@@ -97,4 +97,16 @@ else
     e2e_check "whole-book print" "$(od -c "$E2E_DIR/expected")" "$(od -c "$E2E_DIR/out.txt")"
 fi
 at "after printing" "Three Volumes | Vol 3/3" "Volume three, first line."
+
+# A hostile volume table (a count of 65 volumes) is refused before the screen is touched.
+cp "$E2E_DIR/book" "$E2E_DIR/bad"
+area=$(grep -obUaP '\x08VOLUMES' "$E2E_DIR/bad" | head -1 | cut -d: -f1)
+printf '\x40' | dd of="$E2E_DIR/bad" bs=1 seek=$((area + 8)) conv=notrunc status=none
+status=0
+"$E2E_DIR/bad" >"$E2E_DIR/bad.out" 2>"$E2E_DIR/bad.err" </dev/null || status=$?
+e2e_check "hostile table: exit status" 1 "$status"
+e2e_check "hostile table: message" \
+    "bad: this book cannot be shown: the volume table names more than 64 volumes (it names 65)" \
+    "$(cat "$E2E_DIR/bad.err")"
+e2e_check "hostile table: nothing on the screen" 0 "$(wc -c <"$E2E_DIR/bad.out")"
 e2e_finish
