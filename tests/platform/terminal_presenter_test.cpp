@@ -157,6 +157,13 @@ const PresenterCase cases[] = {
      // Each step changes the look once: the first begins in the bar's, the second in the
      // text's.
      "\x1b[78G5\x1b[2;24r\x1b[24H\x1b[97;44m\nnew\x1b[K\n\rnext\x1b[K\x1b[25;78H\x1b[30;47m6"},
+    {"one row up: RI, which scrolls only at the top margin", colour_traits(), false, 0x1F, nothing,
+     [](ScreenModel& m, Presenter& p) {
+         write(m, 78, 25, "5", 0x70);
+         p.present();
+         write(m, 1, 24, "X", 0x1F);
+     },
+     "\x1b[25;78H\x1b[30;47m5\x1bM\r\x1b[97;44mX"},
     {"a line step in a multiplexer wider than 80 columns: the scroll in the window's colours, "
      "the row's blanks written, columns 81 on given back to the terminal's own",
      colour_traits(false), false, 0x1F,
