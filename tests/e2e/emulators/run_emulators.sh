@@ -11,8 +11,9 @@
 # keeps of its screen): in kitty, which fills a row brought in by a scroll with its own
 # background, the text window shows none of it after Down, Down, Up and after PgDn, Down x3,
 # Alt-3; in xterm at 100 columns taken for screen-256color (as tmux and GNU screen are, where
-# the row's blanks are written), columns 81 on of the text window keep the terminal's own
-# background after Down x3, Up.
+# the row's blanks are written), and in tmux inside xterm at 100 columns, columns 81 on of the
+# text window keep the terminal's own background after Down x3, Up. (tmux's capture-pane does
+# not give back erased cells, so tmux is looked at through the terminal it draws in.)
 #
 # Terminals: stock xterm (TERM=xterm) in C.UTF-8 and in C, xterm with metaSendsEscape, urxvt,
 # and kitty where it starts (it needs OpenGL: LIBGL_ALWAYS_SOFTWARE=1 gives Mesa's software
@@ -52,6 +53,7 @@ emulator_pid=""
 cleanup() {
     [[ -n "$emulator_pid" ]] && kill "$emulator_pid" 2>/dev/null
     tmux -L "$socket" kill-server >/dev/null 2>&1
+    tmux -L "$socket-inner" kill-server >/dev/null 2>&1
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -210,6 +212,10 @@ colour_case kitty kitty 0 80 --config NONE -o initial_window_width=80c \
     "check:the text window's own background after PgDn, Down x3, Alt-3:1:80:same"
 colour_case xterm-screen-100 xterm 2 100 -tn screen-256color -geometry 100x25 -e "$book" -- \
     key:Down,Down,Down,Up "check:columns 81 on coloured after Down x3, Up:81:100:other"
+colour_case tmux-100 xterm 2 100 -geometry 100x25 -e tmux -L "$socket-inner" -f /dev/null \
+    new-session "$book" \; set-option status off -- \
+    key:Down,Down,Down,Up "check:columns 81 on coloured after Down x3, Up:81:100:other"
+tmux -L "$socket-inner" kill-server >/dev/null 2>&1
 
 # The session each terminal runs: the reader under `script`, which records what the reader
 # writes (out) and what the terminal sends (in), and then its exit status.
