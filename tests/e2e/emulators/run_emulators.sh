@@ -136,6 +136,8 @@ export DISPLAY
 # terminal's own background (the colour of its bottom-right pixel) when SAME is "same", or
 # any other colour when it is "other". One pixel is left out round the rectangle.
 count_pixels() {
+    # SCREEN is set by the geometry read below, and not used.
+    # shellcheck disable=SC2034
     local window=$1 border=$2 columns=$3 first=$4 last=$5 same=$6 X Y WIDTH HEIGHT SCREEN
     eval "$(xdotool getwindowgeometry --shell "$window")"
     local cw=$(((WIDTH - 2 * border) / columns)) ch=$(((HEIGHT - 2 * border) / 25))
