@@ -15,7 +15,7 @@ if ! command -v node >/dev/null; then
 fi
 started=$SECONDS
 echo "== web book: the key table and tessel html"
-node --test "$here/keys.test.js" "$here/page.test.js"
+node --test "$here/keys.test.js" "$here/screen_state.test.js" "$here/page.test.js"
 
 echo "== web book: the page in headless Chromium"
 cd "$here"

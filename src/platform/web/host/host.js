@@ -58,9 +58,9 @@
 
     // The screen's size. Rows of 80 cells at the font's own height, scaled to the frame's width
     // (or smaller, so that the rows fit the window's height); as many rows as the window's
-    // height holds at that size, 24..255, fixed for the run. A row is never drawn smaller than
-    // 12 CSS px: where 80 columns or 24 rows do not fit at that size, the page says so, as the
-    // terminal does, and offers to read it scrolling sideways (and on a phone, to turn it).
+    // height holds at that size but no row under 12 CSS px, 24..255, fixed for the run. Where
+    // 80 columns or 24 rows do not fit at 12 px, the page says so, as the terminal does, and
+    // offers to read it scrolling sideways (and on a phone, to turn it).
     const fewestRows = 24;
     const mostRows = 255;
     const smallestRowHeight = 12;
@@ -100,11 +100,12 @@
         const { width, height } = room();
         const rows = Math.max(page.rows, fewestRows);
         const smallest = widthOfRows(smallestRowHeight);
-        let target = Math.min(width, widthOfRows(Math.floor(height / rows)));
-        metrics.tooSmall = target < smallest;
-        if (metrics.tooSmall) {
-            target = Math.ceil(smallest);
-        }
+        // Too small when 80 columns or 24 rows of the smallest size do not fit. A window made
+        // shorter than a run's rows at that size still shows them all, smaller, so that the
+        // bar stays in the window.
+        metrics.tooSmall = width < smallest || height < fewestRows * smallestRowHeight;
+        const target = metrics.tooSmall ? Math.ceil(smallest)
+            : Math.min(width, widthOfRows(Math.floor(height / rows)));
         let size = 20 * target / metrics.width;
         for (let i = 0; i < 4; ++i) {
             screenElement.style.fontSize = `${size}px`;
