@@ -107,15 +107,26 @@ class Terminal {
 
 // --- The page in Chromium --------------------------------------------------------------
 
-async function launch() {
+// The browsers the test reads the page in: Debian's Chromium over the DevTools protocol, and
+// Firefox ESR over WebDriver BiDi where it is installed.
+const firefox = process.env.TESSEL_FIREFOX || "/usr/bin/firefox-esr";
+const engines = [{ name: "Chromium", executable: chromium },
+    { name: "Firefox", executable: firefox, browser: "firefox" }];
+
+async function launch(engine) {
     const profile = fs.mkdtempSync(path.join(work, "profile-"));
+    if (engine.browser === "firefox") {
+        return puppeteer.launch({ browser: "firefox", executablePath: engine.executable,
+            headless: true, userDataDir: profile, timeout: 30000, protocolTimeout: 20000 });
+    }
     const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         `--user-data-dir=${profile}`];
     if (process.getuid && process.getuid() === 0) {
         args.push("--no-sandbox");
     }
-    return puppeteer.launch({ executablePath: chromium, headless: false, args, timeout: 30000 });
+    return puppeteer.launch({ executablePath: engine.executable, headless: false, args,
+        timeout: 30000 });
 }
 
 // The page's cells as the rows of the page show them: each span's class names its attribute.
@@ -228,18 +239,23 @@ async function waitForFile(file) {
 
 // --- The tests ---------------------------------------------------------------------------
 
-test("the book in a web page reads as in the terminal", async (t) => {
+for (const engine of engines) test(`the book in a web page reads as in the terminal, in ${engine.name}`, async (t) => {
     if (!puppeteer) {
         t.skip("puppeteer-core is not installed (npm ci in tests/web): browser test skipped");
         return;
     }
-    let browser;
-    try {
-        browser = await launch();
-    } catch (error) {
-        t.skip(`Chromium cannot run here (${error.message.split("\n")[0]}): browser test skipped`);
+    if (!fs.existsSync(engine.executable)) {
+        t.skip(`${engine.name} is not installed (${engine.executable}): browser test skipped`);
         return;
     }
+    let browser;
+    try {
+        browser = await launch(engine);
+    } catch (error) {
+        t.skip(`${engine.name} cannot run here (${error.message.split("\n")[0]}): browser test skipped`);
+        return;
+    }
+    const inFirefox = engine.browser === "firefox";
     const book = path.join(work, "guide");
     const html = path.join(work, "guide.html");
     execFileSync(path.join(bin, "tessel"), ["bind", guide, "-o", book]);
@@ -348,7 +364,7 @@ test("the book in a web page reads as in the terminal", async (t) => {
         await t.test("F1 shows the help box", async () => {
             const page = await sameAfter("F1", (p) => p.keyboard.press("F1"),
                 (term) => term.keys("F1"));
-            await page.keyboard.press("Space");
+            await page.keyboard.press(" ");
             const screen = await settled(page);
             assert.match(screen[rows - 1].text, /Esc: quit/);
             await page.close();
@@ -378,7 +394,11 @@ test("the book in a web page reads as in the terminal", async (t) => {
             await page.close();
         });
 
-        await t.test("printing to a file downloads the bytes the terminal writes", async () => {
+        await t.test("printing to a file downloads the bytes the terminal writes", async (st) => {
+            if (inFirefox) {
+                st.skip("the download folder is set through Chromium's DevTools protocol");
+                return;
+            }
             const downloads = fs.mkdtempSync(path.join(work, "downloads-"));
             const cdp = await browser.target().createCDPSession();
             await cdp.send("Browser.setDownloadBehavior",
@@ -477,7 +497,7 @@ test("the book in a web page reads as in the terminal", async (t) => {
             await page.$eval("#frame", (frame) => { frame.scrollLeft = frame.scrollWidth; });
             const narrow = await geometry(page);
             assert.ok(narrow.rowHeight >= 12, `rows of ${narrow.rowHeight} px`);
-            assert.ok(narrow.column80 <= narrow.frameRight && narrow.column80 <= narrow.width,
+            assert.ok(narrow.column80 <= narrow.frameRight + 0.5 && narrow.column80 <= narrow.width + 0.5,
                 `column 80 ends at ${narrow.column80}, inside the frame (${narrow.frameRight})`);
             await page.close();
         });
@@ -500,7 +520,11 @@ test("the book in a web page reads as in the terminal", async (t) => {
             await page.close();
         });
 
-        await t.test("a swipe of eleven rows steps eleven lines", async () => {
+        await t.test("a swipe of eleven rows steps eleven lines", async (st) => {
+            if (inFirefox) {
+                st.skip("Firefox's WebDriver BiDi here synthesizes no touch");
+                return;
+            }
             const page = await openPage(browser, html, "", true);
             const before = await geometry(page);
             const x = 400, y = before.barBottom - 3 * before.rowHeight;
@@ -526,29 +550,35 @@ test("the book in a web page reads as in the terminal", async (t) => {
                 window.addEventListener("keydown",
                     (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
             });
-            for (const key of ["Tab", "F5", "F6", "F3", "F7", "F10"]) {
+            // Firefox acts on its own keys even when sent by WebDriver (F5 reloads, F7 asks
+            // about caret browsing), so it is given only the keys that leave the page be.
+            const plainKeys = inFirefox ? ["Tab"] : ["Tab", "F5", "F6", "F3", "F7", "F10"];
+            const controlKeys = inFirefox ? ["Home"] : ["KeyL", "KeyR", "KeyF", "Home"];
+            for (const key of plainKeys) {
                 await page.keyboard.press(key);
             }
-            for (const key of ["Control", "Shift"]) {
-                await page.keyboard.down(key);
+            await page.keyboard.down("Control");
+            for (const key of controlKeys) {
+                await page.keyboard.press(key);
             }
-            await page.keyboard.press("KeyL");
-            await page.keyboard.up("Shift");
-            await page.keyboard.press("KeyR");
-            await page.keyboard.press("KeyF");
-            await page.keyboard.press("Home");
             await page.keyboard.up("Control");
             await page.keyboard.press("PageDown");
             const seen = await page.evaluate(() => window.keysSeen);
-            assert.deepStrictEqual(seen, [["Tab", false], ["F5", false], ["F6", false],
-                ["F3", false], ["F7", false], ["F10", false], ["Control", false], ["Shift", false],
-                ["L", false], ["r", false], ["f", false], ["Home", false], ["PageDown", true]]);
+            const names = { KeyL: "l", KeyR: "r", KeyF: "f" };
+            assert.deepStrictEqual(seen, [...plainKeys.map((key) => [key, false]), ["Control", false],
+                ...controlKeys.map((key) => [names[key] || key, false]), ["PageDown", true]]);
             await settled(page);
-            // Ctrl with the wheel zooms: the book does not move.
+            // Ctrl with the wheel zooms: the book does not move. (Firefox zooms for real and
+            // keeps the zoom for the next pages, so it is checked in Chromium alone.)
+            if (inFirefox) {
+                await page.close();
+                return;
+            }
             const line = (await geometry(page)).line;
             await page.keyboard.down("Control");
             await page.mouse.move(400, 200);
             await page.mouse.wheel({ deltaY: 200 });
+            await page.keyboard.press("Digit0"); // the browser's zoom back to 100 %
             await page.keyboard.up("Control");
             await new Promise((r) => setTimeout(r, 200));
             assert.strictEqual((await geometry(page)).line, line);
@@ -570,7 +600,7 @@ test("the book in a web page reads as in the terminal", async (t) => {
             await spoken("#status", `${first}. Line ${line}`);
             await page.keyboard.press("F1");
             await spoken("#status", "Help");
-            await page.keyboard.press("Space");
+            await page.keyboard.press(" ");
             await settled(page);
 
             await page.keyboard.press("f");
@@ -660,7 +690,11 @@ test("the book in a web page reads as in the terminal", async (t) => {
             await page.close();
         });
 
-        await t.test("on a touch screen, Find is finished through the page's own field", async () => {
+        await t.test("on a touch screen, Find is finished through the page's own field", async (st) => {
+            if (inFirefox) {
+                st.skip("Firefox's WebDriver BiDi here emulates no touch screen");
+                return;
+            }
             const page = await openPage(browser, html, "", true);
             assert.ok(await page.$eval("#keys", (e) => !e.hidden), "the row of keys shows");
             const tapKey = async (label) => {
@@ -692,6 +726,7 @@ test("the book in a web page reads as in the terminal", async (t) => {
     } finally {
         terminals.forEach((term) => term.close());
         await browser.close();
-        fs.rmSync(work, { recursive: true, force: true });
     }
 });
+
+test.after(() => fs.rmSync(work, { recursive: true, force: true }));

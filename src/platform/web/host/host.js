@@ -131,11 +131,13 @@
         }
         showTooSmall(width, height);
     }
+    // The rows a new run gets: the height of a row fitted for the fewest rows, as the font
+    // then measures, no smaller than the smallest legible one.
     function rowsOfWindow() {
-        const { width, height } = room();
-        const rowHeight = Math.max(smallestRowHeight,
-            Math.floor(width / metrics.width * metrics.height));
-        return Math.min(mostRows, Math.max(fewestRows, Math.floor(height / rowHeight)));
+        page.rows = fewestRows;
+        fit();
+        const rowHeight = Math.max(smallestRowHeight, metrics.rowHeight);
+        return Math.min(mostRows, Math.max(fewestRows, Math.floor(room().height / rowHeight)));
     }
     // The terminal's line for a screen too small, with the window's size in cells of the
     // smallest legible size.
