@@ -8,6 +8,7 @@
 #include "book/web_template.h"
 #include "commands/book_input.h"
 #include "commands/commands.h"
+#include "document/volume_area.h"
 #include "source/book_compiler.h"
 
 #include <algorithm>
@@ -32,7 +33,10 @@ std::optional<ReaderImage> load_module(const std::string& path, std::ostream& er
     if (!lies_in_one_segment(*segments, module->block_offset, sizeof(DocumentBlock),
                              "document block", reason) ||
         !lies_in_one_segment(*segments, *module->settings_offset, sizeof(SettingsRecord),
-                             "settings record", reason)) {
+                             "settings record", reason) ||
+        (module->volumes_offset &&
+         !lies_in_one_segment(*segments, *module->volumes_offset, sizeof(VolumeArea), "volume area",
+                              reason))) {
         err << "tessel: " << path << ": " << reason << '\n';
         return std::nullopt;
     }
@@ -49,7 +53,11 @@ bool write_document(const ToolRequest& request, ReaderImage& module, std::ostrea
         }
         std::copy_n(book->block(), sizeof(DocumentBlock), module.block());
         std::copy_n(book->settings(), sizeof(SettingsRecord), module.settings());
-        return true;
+        if (const auto fault = volume_fault(*book)) {
+            err << "tessel: " << request.input << ": " << *fault << '\n';
+            return false;
+        }
+        return set_book_volumes(module, book->more_volumes(), request.input, err);
     }
     if (request.raw) {
         const auto input = read_whole_file(request.input, reason, document_read_limit);
@@ -73,6 +81,9 @@ bool write_document(const ToolRequest& request, ReaderImage& module, std::ostrea
         return false;
     }
     module.set_document(book->document);
+    if (!set_book_volumes(module, more_volume_documents(*book), "the web page's module", err)) {
+        return false;
+    }
     apply_book_settings(module, book->settings);
     return true;
 }
