@@ -159,6 +159,31 @@ TEST_F(VolumesTest, FaultsStandAtTheirVolumesLines) {
         << err_;
 }
 
+// A Markdown text of three chapters of 20,000 bytes each: volume 1 holds two, and the third
+// starts volume 2 at its heading; the contents page's links lead into both volumes.
+TEST_F(VolumesTest, MarkdownTooLargeForOneVolumeIsSplitAtAChapter) {
+    std::string markdown = "# Big\n\n";
+    for (const char* chapter : {"One", "Two", "Three"}) {
+        markdown += std::string("## ") + chapter + "\n\n";
+        for (int paragraph = 0; paragraph < 50; ++paragraph) {
+            for (int word = 0; word < 80; ++word) {
+                markdown += "word ";
+            }
+            markdown += "\n\n";
+        }
+    }
+    write("big.md", markdown);
+    ASSERT_EQ(run({"import", path("big.md"), "-o", path("big.tsl")}), 0) << err_;
+    const Bytes imported = read("big.tsl");
+    const std::string source(imported.begin(), imported.end());
+    EXPECT_NE(source.find("@volume\n{anchor three}╔"), std::string::npos) << source.substr(0, 400);
+    ASSERT_EQ(run({"bind", "-q", path("big.md"), "-o", path("book"), "--reader", template_path}), 0)
+        << err_;
+    ASSERT_EQ(run({"info", path("book")}), 0) << err_;
+    EXPECT_NE(out_.find("Volumes:        2 of 64"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("Alt-3  volume 2, line 1"), std::string::npos) << out_;
+}
+
 // A book whose volume area was written by hand: info, extract and verify refuse it.
 TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
     write("three.tsl", std::string(three_volumes));

@@ -1,6 +1,8 @@
 #include "markdown/markdown_import.h"
 
 #include "common/cp437.h"
+#include "common/screen_width.h"
+#include "document/document_format.h"
 #include "markdown/glyph_lines.h"
 #include "markdown/heading_ids.h"
 #include "markdown/table_layout.h"
@@ -167,6 +169,7 @@ class MarkdownImporter {
     bool room_for(size_t characters, Origin origin);
     void contents_page();
     void give_out_digits();
+    std::set<size_t> volume_starts_of(const std::vector<std::string>& texts) const;
 
     const Bytes& markdown_;
     const ImportOptions& options_;
@@ -187,6 +190,10 @@ class MarkdownImporter {
 
     std::vector<SourceLineOut> lines_;
     std::vector<bool> blank_;
+    // Where a new volume may start, line by line: 3 at a chapter, 2 at the next heading level,
+    // 1 after a blank line between blocks, 0 elsewhere (inside a paragraph, code or a table).
+    std::vector<uint8_t> start_rank_;
+    uint8_t pending_rank_ = 0;
     std::vector<LabelledLink> links_;
     TransliterationSummary transliterated_;
     bool digits_repeat_ = false; // reported here once per screen, so the source allows it
@@ -519,6 +526,8 @@ void MarkdownImporter::put_line(Frame& frame, const Glyphs& glyphs, Origin origi
     line.origin = origin;
     lines_.push_back(std::move(line));
     blank_.push_back(false);
+    start_rank_.push_back(pending_rank_);
+    pending_rank_ = 0;
 }
 
 bool MarkdownImporter::room_for(size_t characters, Origin origin) {
@@ -548,6 +557,8 @@ void MarkdownImporter::put_blank(Frame& frame) {
     line.origin = lines_.back().origin;
     lines_.push_back(std::move(line));
     blank_.push_back(true);
+    start_rank_.push_back(0);
+    pending_rank_ = std::max<uint8_t>(pending_rank_, 1);
 }
 
 void MarkdownImporter::blocks(cmark_node* parent, Frame& frame) {
@@ -640,6 +651,9 @@ void MarkdownImporter::heading(cmark_node* node, Frame& frame) {
     frame.tight = false;
     put_blank(frame);
     const int level = cmark_node_get_heading_level(node);
+    if (level <= chapter_level_ + 1) {
+        pending_rank_ = level == chapter_level_ ? 3 : 2;
+    }
     if (level == chapter_level_) {
         // A chapter in a box.
         const uint32_t inner = frame.width > 8 ? frame.width - 4 : frame.width;
@@ -874,6 +888,44 @@ void MarkdownImporter::give_out_digits() {
     }
 }
 
+// The lines that begin volumes 2..N of a text too large for one: each volume is filled as far
+// as it holds and then ends before the last place where a chapter begins, else the next
+// heading level, else a paragraph; never inside one. The source's own bytes count for the
+// document's: a line's markup is never shorter than what it makes.
+std::set<size_t> MarkdownImporter::volume_starts_of(const std::vector<std::string>& texts) const {
+    constexpr size_t most_bytes = most_document_characters - 2 * screen_columns;
+    constexpr size_t most_lines = most_document_lines - 2;
+    std::set<size_t> starts;
+    size_t start = 1;
+    size_t bytes = texts[0].size() + 1;
+    size_t lines = 0;
+    for (size_t i = 1; i < texts.size(); ++i) {
+        if (bytes + texts[i].size() + 1 > most_bytes || lines + 1 > most_lines) {
+            size_t best = 0;
+            uint8_t best_rank = 0;
+            for (size_t j = i; j > start; --j) {
+                if (start_rank_[j] > best_rank) {
+                    best_rank = start_rank_[j];
+                    best = j;
+                }
+            }
+            if (best != 0) {
+                starts.insert(best);
+                start = best;
+                bytes = 0;
+                lines = 0;
+                for (size_t j = best; j < i; ++j) {
+                    bytes += texts[j].size() + 1;
+                    ++lines;
+                }
+            }
+        }
+        bytes += texts[i].size() + 1;
+        ++lines;
+    }
+    return starts;
+}
+
 ImportedSource MarkdownImporter::run(cmark_node* document) {
     read_headings(document);
     SourceLineOut title;
@@ -884,6 +936,7 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     add_text(title_, title.origin, Emphasis::none, title.glyphs);
     lines_.push_back(title);
     blank_.push_back(false);
+    start_rank_.push_back(0);
     contents_page();
     Frame frame;
     frame.width = options_.width;
@@ -891,9 +944,11 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     while (!lines_.empty() && blank_.back()) {
         lines_.pop_back();
         blank_.pop_back();
+        start_rank_.pop_back();
     }
     if (lines_.size() == 1) {
         lines_.push_back({}); // a book holds at least one line
+        start_rank_.push_back(0);
     }
     if (title_heading_) {
         // A link to the title heading leads to the top of the book.
@@ -916,10 +971,23 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     }
     give_out_digits();
 
+    std::vector<std::string> texts;
+    std::vector<MappedLine> maps;
+    for (const SourceLineOut& line : lines_) {
+        MappedLine mapped;
+        texts.push_back(write_line(line, links_, mapped));
+        maps.push_back(std::move(mapped));
+    }
+    const std::set<size_t> volume_starts = volume_starts_of(texts);
+
     ImportedSource result;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        MappedLine mapped;
-        std::string text = write_line(lines_[i], links_, mapped);
+        if (volume_starts.contains(i)) {
+            result.text += "@volume\n";
+            result.map.lines.push_back({0, {{1, 1, 1}}});
+        }
+        MappedLine mapped = std::move(maps[i]);
+        std::string text = std::move(texts[i]);
         if (i == 0) {
             // The title line: "@title " in front of the text.
             text = "@title " + text;
