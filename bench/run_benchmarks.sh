@@ -28,3 +28,5 @@ echo
 TESSEL_BIN="$build/bin" bash "$root/bench/bench_tessel.sh"
 echo
 python3 "$root/bench/bench_markdown.py" --bin "$build/bin"
+echo
+python3 "$root/bench/bench_volumes.py" --bin "$build/bin" --runs "$runs"
