@@ -98,6 +98,27 @@ else
 fi
 at "after printing" "Three Volumes | Vol 3/3" "Volume three, first line."
 
+# The same book in an empty root (only the book and /dev): the volumes are in its own image.
+if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+    root="$E2E_DIR/root"
+    mkdir -p "$root/dev"
+    cp "$E2E_DIR/book" "$root/book"
+    e2e_start 80 25 "unshare -m sh -c 'mount --rbind /dev $root/dev && exec chroot $root /book'"
+    e2e_wait_for "Esc: quit"
+    at "empty root: start-up" "Three Volumes | Vol 1/3" "Contents"
+    e2e_keys M-NPage
+    at "empty root: Alt-PgDn" "The Second | Vol 2/3" "Volume two, first line."
+    e2e_keys 3
+    at "empty root: link into volume 3" "Three Volumes | Vol 3/3" "Volume three, first line."
+    e2e_keys f
+    e2e_answer "Find: " -l "two, first"
+    e2e_keys Enter
+    at "empty root: Find" "The Second | Vol 2/3" "Volume two, first line."
+    e2e_tmux send-keys Escape
+else
+    echo "not root or no mount namespaces: the empty-root case is skipped"
+fi
+
 # A hostile volume table (a count of 65 volumes) is refused before the screen is touched.
 cp "$E2E_DIR/book" "$E2E_DIR/bad"
 area=$(grep -obUaP '\x08VOLUMES' "$E2E_DIR/bad" | head -1 | cut -d: -f1)
