@@ -221,9 +221,15 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
             bad[at] = value;
         }
         write("bad", bad);
-        for (const char* command : {"info", "extract"}) {
-            EXPECT_EQ(run({command, path("bad")}), 1) << c.what << ", " << command;
-            EXPECT_NE(err_.find(c.message), std::string::npos) << c.what << ": " << err_;
+        const std::vector<std::vector<std::string>> commands = {
+            {"info", path("bad")},
+            {"extract", path("bad")},
+            {"verify", path("bad"), "--against", template_path},
+        };
+        for (const auto& command : commands) {
+            EXPECT_EQ(run(command), 1) << c.what << ", " << command[0];
+            EXPECT_NE((err_ + out_).find(c.message), std::string::npos)
+                << c.what << ": " << err_ << out_;
         }
     }
 }
