@@ -8,6 +8,7 @@
 #include "book/web_template.h"
 #include "commands/book_input.h"
 #include "commands/commands.h"
+#include "document/block_markers.h"
 #include "document/volume_area.h"
 #include "source/book_compiler.h"
 
@@ -43,6 +44,38 @@ std::optional<ReaderImage> load_module(const std::string& path, std::ostream& er
     return module;
 }
 
+// Volumes 2..N into the module. Its data leaves the volume area's zeros out, so they go into
+// one more data segment that writes the count and the volumes over the area in memory after
+// the module's own data; a book of one volume leaves the module as it is.
+bool carry_volumes(ReaderImage& module, const std::vector<Bytes>& more_volumes, std::ostream& err) {
+    if (module.volumes_offset || more_volumes.empty()) {
+        return set_book_volumes(module, more_volumes, "the web page's module", err);
+    }
+    const auto markers = find_all(module.bytes, volume_marker_bytes, sizeof volume_marker_bytes);
+    const auto address =
+        markers.size() == 1 ? memory_address_of(module.bytes, markers[0]) : std::nullopt;
+    if (!address || memory_address_of(module.bytes, markers[0] + sizeof volume_marker_bytes - 1) !=
+                        *address + sizeof volume_marker_bytes - 1) {
+        err << "tessel: the web page's module has no volume area in one data segment; it "
+               "carries a book of one volume only\n";
+        return false;
+    }
+    Bytes area{static_cast<uint8_t>(more_volumes.size())};
+    for (const Bytes& volume : more_volumes) {
+        const size_t length = volume.size() + 1;
+        area.push_back(static_cast<uint8_t>(length & 0xFF));
+        area.push_back(static_cast<uint8_t>(length >> 8));
+        area.insert(area.end(), volume.begin(), volume.end());
+    }
+    auto bytes = module_with_segment(module.bytes, *address + more_volumes_offset, area);
+    if (!bytes) {
+        err << "tessel: the web page's module: its sections cannot be read\n";
+        return false;
+    }
+    module.bytes = std::move(*bytes);
+    return true;
+}
+
 // Puts the document of the request's input into the module, as `bind` puts it into a reader.
 bool write_document(const ToolRequest& request, ReaderImage& module, std::ostream& err) {
     std::string reason;
@@ -57,7 +90,7 @@ bool write_document(const ToolRequest& request, ReaderImage& module, std::ostrea
             err << "tessel: " << request.input << ": " << *fault << '\n';
             return false;
         }
-        return set_book_volumes(module, book->more_volumes(), request.input, err);
+        return carry_volumes(module, book->more_volumes(), err);
     }
     if (request.raw) {
         const auto input = read_whole_file(request.input, reason, document_read_limit);
@@ -81,11 +114,8 @@ bool write_document(const ToolRequest& request, ReaderImage& module, std::ostrea
         return false;
     }
     module.set_document(book->document);
-    if (!set_book_volumes(module, more_volume_documents(*book), "the web page's module", err)) {
-        return false;
-    }
     apply_book_settings(module, book->settings);
-    return true;
+    return carry_volumes(module, more_volume_documents(*book), err);
 }
 
 } // namespace
