@@ -19,6 +19,7 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 
 bound=0 positioned=0 refused=0 too_big=0 unreadable=0 left=0 failures=0
+declare -A volumes=() # books bound, by their number of volumes
 start=$SECONDS
 for file in "${files[@]}"; do
     if (( SECONDS - start >= budget )); then
@@ -47,6 +48,9 @@ for file in "${files[@]}"; do
     status=$?
     if [ $status -eq 0 ]; then
         bound=$((bound + 1))
+        count=$("$bin/tessel" info "$work/book" | sed -n 's/^Volumes: *\([0-9]*\) of 64$/\1/p')
+        count=${count:-1}
+        volumes[$count]=$(( ${volumes[$count]:-0} + 1 ))
     elif [ $status -eq 1 ] && grep -Eq "^$input:[0-9]+:[0-9]+: [^w]" "$work/bind.err"; then
         positioned=$((positioned + 1))
         grep -q "49,999" "$work/bind.err" && too_big=$((too_big + 1))
@@ -60,4 +64,9 @@ echo "markdown corpus: ${#files[@]} files in $((SECONDS - start)) s: $bound bind
      "$positioned fail with a positioned error, $refused are larger than a Markdown text may be" \
      "($too_big over 49,999 bytes in all)," \
      "$unreadable unreadable, $left not reached in ${budget} s, $failures faults"
+needed=""
+for count in $(printf '%s\n' "${!volumes[@]}" | sort -n); do
+    needed+="${needed:+, }${volumes[$count]} of $count"
+done
+echo "markdown corpus: the books bound, by their volumes: $needed"
 [ $failures -eq 0 ]
