@@ -131,6 +131,25 @@ e2e_wait_for_command_bar() {
     return 1
 }
 
+# Waits until process PID has written more than a pipe holds and writes no more: it is held
+# up by a printer that takes nothing (at most 5 seconds).
+e2e_wait_held_up() {
+    local last=-1 now same=0
+    for _ in $(seq 100); do
+        now=$(awk '/^wchar/ { print $2 }' "/proc/$1/io")
+        if [ "$now" = "$last" ] && [ "$now" -gt 65536 ]; then
+            same=$((same + 1))
+            [ "$same" -ge 3 ] && return 0
+        else
+            same=0
+        fi
+        last=$now
+        sleep 0.05
+    done
+    echo "the reader was not held up by the printer" >&2
+    return 1
+}
+
 # Answers the print dialog from "<S>creen only or <W>hole manuscript ?" on: the whole
 # document to the printer, at the page length offered, without pauses, with Epson codes.
 e2e_print_whole_to_printer() {

@@ -14,8 +14,8 @@ trap 'rm -rf "$work"' EXIT
 mapfile -t files < <(find "$corpus" \( -name '*.md' -o -name '*.md.gz' -o -name '*.markdown' \) \
                           -type f 2>/dev/null | sort)
 if [ ${#files[@]} -eq 0 ]; then
-    echo "markdown corpus: no Markdown files under $corpus; skipped"
-    exit 0
+    echo "SKIP: markdown corpus: no Markdown files under $corpus"
+    exit 77
 fi
 
 bound=0 positioned=0 refused=0 too_big=0 unreadable=0 left=0 failures=0
