@@ -150,6 +150,17 @@ e2e_wait_held_up() {
     return 1
 }
 
+# Answers the print dialog from "Send to <P>rinter or <F>ile ?" on: the whole document to the
+# file NAME, with the style characters when STYLE is y (n: without them).
+e2e_file_job() {
+    local style=$1 name=$2
+    e2e_answer "Send to <P>rinter or <F>ile ?" f
+    e2e_answer "<S>creen only or <W>hole manuscript ?" w
+    e2e_answer "Send special style characters to file ? (Y/N)" "$style"
+    e2e_answer "Send to file: OUTFILE" -l "$name"
+    e2e_tmux send-keys Enter
+}
+
 # Answers the print dialog from "<S>creen only or <W>hole manuscript ?" on: the whole
 # document to the printer, at the page length offered, without pauses, with Epson codes.
 e2e_print_whole_to_printer() {
@@ -177,6 +188,21 @@ e2e_wait_for_row() {
     echo "timed out waiting for row $number to begin with: $text" >&2
     e2e_screen >&2
     return 1
+}
+
+# Types KEYS (tmux key names), waits until row N, trailing blanks dropped, is EXPECTED and the
+# screen has settled, and checks it as WHAT (failing once the wait has given up).
+e2e_key_shows() {
+    local what=$1 number=$2 expected=$3
+    shift 3
+    e2e_tmux send-keys "$@"
+    local _
+    for _ in $(seq 200); do
+        [ "$(e2e_row "$number" | sed 's/ *$//')" = "$expected" ] && break
+        sleep 0.05
+    done
+    e2e_settle
+    e2e_check "$what" "$expected" "$(e2e_row "$number" | sed 's/ *$//')"
 }
 
 # Waits until FILE holds at least COUNT bytes, at most 10 seconds.

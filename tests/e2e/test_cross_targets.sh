@@ -41,11 +41,7 @@ session() {
     e2e_settle
     e2e_screen -e >"$E2E_DIR/$name.link"
     e2e_tmux send-keys p
-    e2e_answer "Send to <P>rinter or <F>ile ?" f
-    e2e_answer "<S>creen only or <W>hole manuscript ?" w
-    e2e_answer "Send special style characters to file ? (Y/N)" y
-    e2e_answer "Send to file: OUTFILE" -l "$name.out"
-    e2e_tmux send-keys Enter
+    e2e_file_job y "$name.out"
     e2e_wait_for_command_bar
     e2e_tmux send-keys Escape
     e2e_wait_for "shell is back"
