@@ -7,7 +7,9 @@
 # (the tests are registered with SKIP_RETURN_CODE 77): call `e2e_require TOOL...` or
 # `e2e_skip "WHAT is missing"`. A missing product binary (tessel, tessel-reader) is never a
 # skip: sourcing this file fails the test when TESSEL_BIN does not hold both. A case inside a
-# test that cannot run is noted with `e2e_note_skip "WHAT"` and the rest of the test runs.
+# test that needs a missing tool is passed over with `e2e_skip_case "TOOL is not installed:
+# the CASE"`; the rest runs, and `e2e_finish` then ends the test as skipped when nothing
+# failed. A case that needs what no package gives (root, mount namespaces) is only noted.
 # After every key, wait for what is then checked: `e2e_wait_for TEXT`, `e2e_wait_for_row N
 # TEXT`, `e2e_wait_for_command_bar`, or at least `e2e_keys`, which waits until the screen
 # has been quiet for a while. Never a fixed sleep.
@@ -28,8 +30,13 @@ e2e_require() {
     done
 }
 
-# A case of the test that cannot run here: said in one line, the test goes on.
-e2e_note_skip() { echo "skipped case: $*"; }
+# A case of the test that needs a missing tool: said in one line, the test goes on and ends
+# as skipped.
+E2E_SKIPPED_CASES=()
+e2e_skip_case() {
+    echo "skipped case: $*"
+    E2E_SKIPPED_CASES+=("$*")
+}
 
 e2e_require tmux
 : "${TESSEL_BIN:?TESSEL_BIN must name the folder with tessel and tessel-reader}"
@@ -248,6 +255,10 @@ e2e_finish() {
     if [ "$E2E_FAILURES" -ne 0 ]; then
         echo "$E2E_FAILURES check(s) failed"
         exit 1
+    fi
+    if [ ${#E2E_SKIPPED_CASES[@]} -gt 0 ]; then
+        local IFS=';'
+        e2e_skip "the other checks passed; ${E2E_SKIPPED_CASES[*]}"
     fi
     echo "all checks passed"
 }

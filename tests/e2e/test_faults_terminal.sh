@@ -4,6 +4,7 @@
 # while it waits and while it is held up by a printer (modes and the shell's screen come back),
 # standard input or output that is no terminal, resizes, and a terminal of 255 rows or more.
 source "$(dirname "$0")/lib.sh"
+e2e_require python3
 
 book="$E2E_DIR/book"
 e2e_book "$book" "#Fault Book\r$(e2e_numbered_lines 1000)"
@@ -141,27 +142,23 @@ used_since() {
 
 # The reader is the controlling process of the pane's terminal: hang-up; then the same with
 # SIGHUP ignored: the reader sees only that its input has ended, and ends with status 1.
-if command -v python3 >/dev/null 2>&1; then
-    for name in hangup nohup-wait; do
-        rm -f "$E2E_DIR/$name".*
-        what="hang-up" mode=""
-        [ "$name" = nohup-wait ] && what="input ended" mode=nohup
-        e2e_start 80 25 python3 ./controlling.py "$name" $mode "'$book'"
-        e2e_wait_for "Esc: quit"
-        e2e_wait_until "the reader's process id" test -s "$E2E_DIR/$name.pid"
-        pid=$(cat "$E2E_DIR/$name.pid")
-        if [ "$name" = hangup ]; then
-            e2e_check "waiting takes no processor time" "~0" "$(at_most_one_tick "$(idle_ticks "$pid")")"
-        fi
-        before=$(cpu_ticks "$pid")
-        e2e_tmux kill-pane
-        e2e_check "$what: ends at once" ended "$(ended_within "$pid" 1)"
-        e2e_check "$what: no processor time on the way" "~0" "$(used_since "$name" "$before")"
-    done
-    e2e_check "input ended: exit status" 1 "$(cat "$E2E_DIR/nohup-wait.status")"
-else
-    e2e_note_skip "python3 is not installed: the hang-up cases"
-fi
+for name in hangup nohup-wait; do
+    rm -f "$E2E_DIR/$name".*
+    what="hang-up" mode=""
+    [ "$name" = nohup-wait ] && what="input ended" mode=nohup
+    e2e_start 80 25 python3 ./controlling.py "$name" $mode "'$book'"
+    e2e_wait_for "Esc: quit"
+    e2e_wait_until "the reader's process id" test -s "$E2E_DIR/$name.pid"
+    pid=$(cat "$E2E_DIR/$name.pid")
+    if [ "$name" = hangup ]; then
+        e2e_check "waiting takes no processor time" "~0" "$(at_most_one_tick "$(idle_ticks "$pid")")"
+    fi
+    before=$(cpu_ticks "$pid")
+    e2e_tmux kill-pane
+    e2e_check "$what: ends at once" ended "$(ended_within "$pid" 1)"
+    e2e_check "$what: no processor time on the way" "~0" "$(used_since "$name" "$before")"
+done
+e2e_check "input ended: exit status" 1 "$(cat "$E2E_DIR/nohup-wait.status")"
 
 # The same while the reader is held up by a printer that takes nothing.
 start_held_up_job nohup-busy
@@ -170,8 +167,7 @@ e2e_check "input ended while printing: ends at once" ended "$(ended_within "$pid
 
 # Standard input a terminal that is not the controlling one, whose other side is closed: no
 # hang-up signal at all, only the end of input.
-if command -v python3 >/dev/null 2>&1; then
-    result=$(python3 - "$book" <<'EOF'
+result=$(python3 - "$book" <<'EOF'
 import fcntl, os, select, struct, subprocess, sys, termios, time
 master, slave = os.openpty()
 fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
@@ -207,10 +203,7 @@ print("idle ticks %s, ended %s, status %d, processor %s" % (
     "~0" if usage.ru_utime + usage.ru_stime < 0.1 else "%.2f s" % (usage.ru_utime + usage.ru_stime)))
 EOF
 )
-    e2e_check "input closed" "idle ticks ~0, ended at once, status 1, processor ~0" "$result"
-else
-    echo "python3 is not installed: the closed-input case is skipped"
-fi
+e2e_check "input closed" "idle ticks ~0, ended at once, status 1, processor ~0" "$result"
 
 # --- Termination signals while waiting and while held up by the printer.
 for signal in TERM HUP INT QUIT; do

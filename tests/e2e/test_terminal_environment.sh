@@ -79,7 +79,7 @@ if command -v screen >/dev/null 2>&1; then
         "$(echo "$inside" | sed -n 4p)"
     e2e_tmux send-keys Escape
 else
-    echo "GNU screen is not installed: the screen case is skipped"
+    e2e_skip_case "GNU screen is not installed: the screen case"
 fi
 
 # --- TERM=dumb: refused before the screen is touched.
