@@ -33,12 +33,13 @@ if ! command -v tmux >/dev/null; then
     echo "SKIP: web book: tmux is not installed (browser test)"
     exit 77
 fi
-# A browser test that skips itself (node's t.skip) says why; the stage is then a skip.
+# A browser's test that skips itself (node's t.skip: the browser is missing or cannot run)
+# says why; the stage is then a skip. A case that one browser cannot do is not counted.
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 node --test "$here/browser.test.js" | tee "$log"
 echo "web book: tests took $((SECONDS - started)) s"
-if grep -qE '^# skipped [1-9]' "$log"; then
-    echo "SKIP: web book: $(grep -oE '# SKIP .*' "$log" | head -n 1 | cut -c8-)"
+if grep -qE '^ok [0-9]+ - .* # SKIP' "$log"; then
+    grep -E '^ok [0-9]+ - .* # SKIP' "$log" | sed -E 's/^.* # SKIP /SKIP: web book: /'
     exit 77
 fi
