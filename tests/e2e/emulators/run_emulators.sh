@@ -20,12 +20,8 @@
 # renderer). A terminal that is not installed is skipped; without Xvfb, xdotool, script or tmux,
 # or when no terminal could run, the stage is skipped (exit 77) with a one-line note.
 #
-<<<<<<< HEAD
 # Needs TESSEL_BIN (the build's bin folder with tessel and tessel-reader): without them it fails.
-=======
-# Needs TESSEL_BIN (the build's bin folder with tessel and tessel-reader). TESSEL_XVFB_DISPLAY
-# may name the X display to take (":45"); else Xvfb takes a free one.
->>>>>>> main
+# TESSEL_XVFB_DISPLAY may name the X display to take (":45"); else Xvfb takes a free one.
 # TESSEL_EMULATORS may name the terminals to run (blank-separated names of the list below);
 # TESSEL_EMULATOR_REPORT may name a file that receives the table as well.
 # Bounded: a case waits at most 4 seconds, a terminal at most 15 seconds to show the book, and
