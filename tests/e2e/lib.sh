@@ -54,7 +54,7 @@ E2E_FAILURES=0
 # Every session runs on a server of its own, so that a server that is still shutting down is
 # never reused.
 e2e_cleanup() {
-    local n
+    local n IFS=$' \t\n'
     for n in $(seq 0 "$E2E_SERVERS"); do
         tmux -L "tessel-e2e-$$-$n" kill-server >/dev/null 2>&1 || true
     done
@@ -257,8 +257,7 @@ e2e_finish() {
         exit 1
     fi
     if [ ${#E2E_SKIPPED_CASES[@]} -gt 0 ]; then
-        local IFS=';'
-        e2e_skip "the other checks passed; ${E2E_SKIPPED_CASES[*]}"
+        e2e_skip "the other checks passed; $(printf '%s; ' "${E2E_SKIPPED_CASES[@]}" | sed 's/; $//')"
     fi
     echo "all checks passed"
 }
