@@ -114,10 +114,19 @@ TEST(MarkdownImport, EveryHeadingGetsAnAnchorOfItsOwn) {
         std::string anchor;
     };
     const std::vector<Heading> headings = {
-        {"Intro", "intro"}, {"Intro", "intro-1"},   {"intro", "intro-2"},
-        {"\u00e9", "h-"},   {"\u00fc", "h--2"},     {"\u00f6", "h--3"},
-        {"h--4", "h--4"},   {"\u00e4", "h--5"},     {"", "h--6"},
-        {"?!", "h--1"},     {"\U0001F600", "h--7"}, {"Contents", "contents-2"},
+        {"Intro", "intro"},
+        {"Intro", "intro-1"},
+        {"intro", "intro-2"},
+        {"\u00e9", "e"},
+        {"\u00fc", "u"},
+        {"\u00d6", "o"},
+        {"\u00dc\u00dfe", "usse"},
+        {"\u0416\u0443\u043a", "h-"},
+        {"h-", "h--2"},
+        {"", "h--3"},
+        {"?!", "h--1"},
+        {"\U0001F600", "h--2-2"},
+        {"Contents", "contents-2"},
     };
     HeadingIds ids;
     ids.reserve_anchor("contents");
@@ -125,7 +134,41 @@ TEST(MarkdownImport, EveryHeadingGetsAnAnchorOfItsOwn) {
         EXPECT_EQ(ids.add(heading.text), heading.anchor) << heading.text;
     }
     EXPECT_EQ(ids.anchor_for("INTRO-1"), "intro-1") << "a link's case does not matter";
-    EXPECT_EQ(ids.anchor_for("%C3%BC"), "h--2");
+    EXPECT_EQ(ids.anchor_for("%C3%BC"), "u");
+    EXPECT_EQ(ids.anchor_for("%C3%9C%C3%9Fe"), "usse");
+    EXPECT_EQ(ids.anchor_for("\u0436\u0443\u043a"), "h-") << "a link in Cyrillic resolves";
+}
+
+TEST(MarkdownImport, HeadingIdsFollowGitHubsRule) {
+    // GitHub's rule: the heading's text composed and in lower case (a final sigma as ς); each
+    // blank becomes '-'; letters, marks, digits, '_' and '-' stay; other punctuation, symbols and
+    // emoji go.
+    struct IdCase {
+        const char* heading;
+        const char* id;
+    };
+    const IdCase cases[] = {
+        {"Getting Started", "getting-started"},
+        {"\u00dcber Gr\u00f6\u00dfe", "\u00fcber-gr\u00f6\u00dfe"}, // German
+        {"\u00c9t\u00e9 \u00e0 l\u2019h\u00f4tel : caf\u00e9",
+         "\u00e9t\u00e9-\u00e0-lh\u00f4tel--caf\u00e9"}, // French
+        {"Za\u017c\u00f3\u0142\u0107 G\u0119\u015bl\u0105 Ja\u017a\u0144",
+         "za\u017c\u00f3\u0142\u0107-g\u0119\u015bl\u0105-ja\u017a\u0144"}, // Polish
+        {"\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440!",
+         "\u043f\u0440\u0438\u0432\u0435\u0442-\u043c\u0438\u0440"}, // Russian
+        {"\u039f\u0394\u039f\u03a3 \u0391\u03b8\u03b7\u03bd\u03ce\u03bd",
+         "\u03bf\u03b4\u03bf\u03c2-\u03b1\u03b8\u03b7\u03bd\u03ce\u03bd"}, // Greek, final sigma
+        {"\u65e5\u672c\u8a9e\u306e\u898b\u51fa\u3057",
+         "\u65e5\u672c\u8a9e\u306e\u898b\u51fa\u3057"}, // Japanese
+        {"\U0001F680 Launch", "-launch"},               // emoji
+        {"?! \u2026 ***", "--"},                        // punctuation only
+        {"C++ & C#", "c--c"},
+        {"foo_bar-baz v2.0", "foo_bar-baz-v20"},
+        {"cafe\u0301", "caf\u00e9"}, // a combining accent is composed first
+    };
+    for (const IdCase& c : cases) {
+        EXPECT_EQ(github_id(c.heading), c.id) << c.heading;
+    }
 }
 
 TEST(MarkdownImport, LinksNearEachOtherNeverShareADigit) {
@@ -326,6 +369,92 @@ TEST_F(MarkdownBindTest, FaultsStandAtTheirMarkdownPlacesWhateverComesBefore) {
             at = err_.find(path("faults.md") + ":" + place, at);
             EXPECT_NE(at, std::string::npos) << c.what << ": no error at " << place << "\n" << err_;
         }
+    }
+}
+
+// Every diagnostic of a Markdown bind: once, in the text's order, at the line and column of the
+// character it names, whatever construct holds it.
+TEST_F(MarkdownBindTest, EveryFaultIsReportedOnceAtItsCharacter) {
+    const std::string reader = make_reader();
+    const std::string lacks = " has no code page 437 form";
+    struct ExactCase {
+        const char* what;
+        std::string markdown;
+        bool transliterate;
+        std::vector<std::string> diagnostics; // "LINE:COLUMN: message", all of them, in order
+    };
+    const ExactCase cases[] = {
+        {"headings of every level, a chapter's also on the contents page",
+         "# T\n\n### Deep \u2019x\n\n## Chap \u2019y\n\n#### Four \u2019\n",
+         false,
+         {"3:10: '\u2019' (U+2019)" + lacks, "5:9: '\u2019' (U+2019)" + lacks,
+          "7:11: '\u2019' (U+2019)" + lacks}},
+        {"the title heading",
+         "# Title \u2019s\n\ntext\n",
+         false,
+         {"1:9: '\u2019' (U+2019)" + lacks}},
+        {"code in a list item, indented and fenced",
+         "- item\n\n      code \u2019\n\n  ```\n  fen \u2019\n  ```\n",
+         false,
+         {"3:12: '\u2019' (U+2019)" + lacks, "6:7: '\u2019' (U+2019)" + lacks}},
+        {"literal braces and escapes before the character",
+         "a {b} \\* {c} \u2019 and `{x}` \u2019\n",
+         false,
+         {"1:14: '\u2019' (U+2019)" + lacks + " (2 times on this line)"}},
+        {"emphasis before the character",
+         "**a** *b* ***c*** \u2019\n",
+         false,
+         {"1:19: '\u2019' (U+2019)" + lacks}},
+        {"a table's cells",
+         "| a | b\u2019 |\n|---|---|\n| x \u2019 | {y} \u2019 |\n",
+         false,
+         {"1:8: '\u2019' (U+2019)" + lacks,
+          "3:5: '\u2019' (U+2019)" + lacks + " (2 times on this line)"}},
+        {"a quote and its lazy line",
+         "> a\n> b \u2019\nlazy \u2019\n",
+         false,
+         {"2:5: '\u2019' (U+2019)" + lacks, "3:6: '\u2019' (U+2019)" + lacks}},
+        {"an entity, named as written",
+         "a &Rarr; b &amp; &hellip;\n",
+         false,
+         {"1:3: '&Rarr;' (U+21A0)" + lacks, "1:18: '&hellip;' (U+2026)" + lacks}},
+        {"bytes that are not UTF-8, as in a source",
+         "a \xff b \xc3\n",
+         false,
+         {"1:3: byte FFh is not UTF-8: a Markdown text is written in UTF-8",
+          "1:7: byte C3h is not UTF-8: a Markdown text is written in UTF-8"}},
+        {"a letter and its combining accent are the letter",
+         "cafe\u0301 \u2019\n",
+         false,
+         {"1:7: '\u2019' (U+2019)" + lacks}},
+        {"code is never given stand-ins: its characters stay errors at their places",
+         "`\u201cx\u201d` \u2019\n\n```\nq \u2014\n```\n",
+         true,
+         {"1:2: '\u201c' (U+201C)" + lacks, "1:4: '\u201d' (U+201D)" + lacks,
+          "4:3: '\u2014' (U+2014)" + lacks}},
+    };
+    for (const ExactCase& c : cases) {
+        write("faults.md", c.markdown);
+        std::vector<std::string> arguments = {"bind",         path("faults.md"), "-o",
+                                              path("faults"), "--reader",        reader};
+        if (c.transliterate) {
+            arguments.emplace_back("--transliterate");
+        }
+        EXPECT_EQ(run(arguments), 1) << c.what;
+        std::vector<std::string> found;
+        err_ = "\n" + err_;
+        const std::string prefix = path("faults.md") + ":";
+        for (size_t at = 0; (at = err_.find("\n" + prefix, at)) != std::string::npos;) {
+            const size_t end = err_.find('\n', at + 1);
+            found.push_back(err_.substr(at + 1 + prefix.size(), end - at - 1 - prefix.size()));
+            at = end;
+        }
+        EXPECT_EQ(found, c.diagnostics) << c.what << "\n" << err_;
+        EXPECT_NE(err_.find(std::to_string(c.diagnostics.size()) +
+                            (c.diagnostics.size() == 1 ? " error;" : " errors;")),
+                  std::string::npos)
+            << c.what << "\n"
+            << err_;
     }
 }
 

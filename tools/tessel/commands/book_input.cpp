@@ -53,21 +53,18 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
     Diagnostics diagnostics;
     CompiledBook book;
     if (reads_markdown(request)) {
-        Diagnostics import_diagnostics;
         ImportOptions options;
         options.width = request.width;
         options.transliterate = request.transliterate;
         options.title = title_from_file_name(path);
-        ImportedSource imported = import_markdown(input->bytes, options, import_diagnostics);
-        import_diagnostics.print(err, path);
-        if (import_diagnostics.has_errors()) {
-            err << "tessel: " << path << ": " << errors_text(import_diagnostics) << "; no " << made
-                << " written\n";
-            return std::nullopt;
-        }
-        // The source's diagnostics at their places in the Markdown text.
-        diagnostics.set_source_map(std::move(imported.map));
-        book = compile_source(Bytes(imported.text.begin(), imported.text.end()), diagnostics);
+        ImportedSource imported = import_markdown(input->bytes, options, diagnostics);
+        // The source's diagnostics at their places in the Markdown text, in one list with the
+        // import's own.
+        Diagnostics source_diagnostics;
+        source_diagnostics.set_source_map(std::move(imported.map));
+        book =
+            compile_source(Bytes(imported.text.begin(), imported.text.end()), source_diagnostics);
+        diagnostics.add_mapped(source_diagnostics);
         book.transliterated = std::move(imported.transliterated);
     } else {
         CompileOptions options;

@@ -105,19 +105,31 @@ std::string write_line(const SourceLineOut& line, const std::vector<LabelledLink
             }
             put(group_opening(glyph.emphasis));
             open = glyph.emphasis;
+            expected = {0, 0};
         }
+        // Each character maps to its own place; after markup (an escape, a group's brace) the
+        // columns of the source go on from where the markup ends.
+        const auto map_here = [&] {
+            if (mapped.spans.back().from_column == column) {
+                mapped.spans.back() = {column, glyph.origin.line, glyph.origin.column};
+            } else {
+                mapped.spans.push_back({column, glyph.origin.line, glyph.origin.column});
+            }
+        };
         if (glyph.origin.line != expected.line || glyph.origin.column != expected.column) {
-            mapped.spans.push_back({column, glyph.origin.line, glyph.origin.column});
+            map_here();
         }
         expected = {glyph.origin.line, glyph.origin.column + 1};
         if (glyph.link != no_link) {
             const LabelledLink& link = links[static_cast<size_t>(glyph.link)];
             put("{link " + std::string(1, link.digit) + " " + link.anchor + "}");
+            expected = {0, 0};
             continue;
         }
         const char32_t c = glyph.character;
         if (c == U'{' || c == U'}' || c == U'\\' || (c == U'@' && text.empty())) {
             put("\\");
+            map_here();
         }
         std::string character;
         append_utf8(character, c);

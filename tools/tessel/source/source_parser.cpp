@@ -80,6 +80,20 @@ std::string quoted(const std::u32string& text) {
     return "'" + utf8_of(text) + "'";
 }
 
+std::string no_page_form_message(char32_t c, const std::string& written) {
+    std::string shown;
+    if (!written.empty()) {
+        shown = "'" + written + "' (" + code_point_name(c) + ")";
+    } else if (c >= 0xA0) {
+        shown = "'";
+        append_utf8(shown, c);
+        shown += "' (" + code_point_name(c) + ")";
+    } else {
+        shown = code_point_name(c);
+    }
+    return shown + " has no code page 437 form";
+}
+
 std::string code_point_name(char32_t c) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
@@ -216,15 +230,7 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
         }
     }
     if (byte < 0) {
-        std::string shown;
-        if (c >= 0xA0) {
-            shown = "'";
-            append_utf8(shown, c);
-            shown += "' (" + code_point_name(c) + ")";
-        } else {
-            shown = code_point_name(c);
-        }
-        diagnostics_.error(origin, shown + " has no code page 437 form");
+        diagnostics_.error(origin, no_page_form_message(c));
         return;
     }
     if (const char* meaning = meaning_in(target.place, byte)) {
