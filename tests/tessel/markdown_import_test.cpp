@@ -221,6 +221,143 @@ TEST(MarkdownImport, TransliterationWritesStandInsAndCountsThem) {
         << summary.text();
 }
 
+TEST(MarkdownImport, FrontMatterAndTheTitle) {
+    // The front matter sets the title and the book's settings and is never text; the command
+    // line's settings come before it; a first heading is the title only before any body text.
+    struct TitleCase {
+        const char* what;
+        std::string markdown;
+        ImportOptions options;
+        std::string source;
+        std::string diagnostic; // "LINE:COLUMN: message" of the one diagnostic, or ""
+    };
+    ImportOptions plain;
+    plain.title = "file";
+    ImportOptions given = plain;
+    given.given_title = "Given";
+    given.print = "printer";
+    given.colours = "3";
+    ImportOptions narrow = plain;
+    narrow.width = 30;
+    narrow.width_given = true;
+    const std::string front = "---\ntitle: Coding Style\ncategory: guide\ntessel:\n  print: file\n"
+                              "  colours: normal 1F highlight 1E bar 70\n  address: by {me}\n"
+                              "  width: 20\n  codepage: 437\n---\n";
+    const std::string words = "one two three four five six seven\n";
+    const TitleCase cases[] = {
+        {"the front matter's title and settings, its width", front + words, plain,
+         "@title Coding Style\n@allow tenth-link\n@print file\n"
+         "@colours normal 1F highlight 1E bar 70\n@address by \\{me\\}\n"
+         "one two three four\nfive six seven\n",
+         ""},
+        {"the command line before the front matter", front + words, given,
+         "@title Given\n@allow tenth-link\n@print printer\n@colours 3\n@address by \\{me\\}\n"
+         "one two three four\nfive six seven\n",
+         ""},
+        {"--width before the front matter's", front + words, narrow,
+         "@title Coding Style\n@allow tenth-link\n@print file\n"
+         "@colours normal 1F highlight 1E bar 70\n@address by \\{me\\}\n"
+         "one two three four five six\nseven\n",
+         ""},
+        {"a heading first is the title", "# Head\n\ntext\n", plain,
+         "@title Head\n@allow tenth-link\n{anchor head}text\n", ""},
+        {"a heading after body text stays in the body", "text\n\n# Head\n", plain,
+         "@title file\n@allow tenth-link\n{anchor contents}{b Contents}\n\n  {link 1 head}  "
+         "Head\n\n",
+         ""},
+        {"a title in front matter leaves the first heading in the body",
+         "---\ntitle: Book\n---\n# Head\n", plain, "@title Book\n@allow tenth-link\n", ""},
+        {"an unknown setting is a warning with a suggestion", "---\ntessel:\n  widht: 40\n---\nx\n",
+         plain, "@title file\n@allow tenth-link\nx\n",
+         "3:3: front matter: tessel has no setting 'widht'; did you mean 'width'?; it is left "
+         "alone"},
+        {"a value out of range is an error at the value", "---\ntessel:\n  print: always\n---\nx\n",
+         plain, "@title file\n@allow tenth-link\nx\n",
+         "3:10: front matter: print wants none, printer or file, not 'always'"},
+        {"a rule and an underlined heading are no front matter", "---\nNot a map\n---\n", plain,
+         "@title file\n@allow tenth-link\n", ""},
+    };
+    for (const TitleCase& c : cases) {
+        Diagnostics diagnostics;
+        const ImportedSource result =
+            import_markdown(Bytes(c.markdown.begin(), c.markdown.end()), c.options, diagnostics);
+        EXPECT_EQ(result.text.substr(0, c.source.size()), c.source) << c.what << "\n"
+                                                                    << result.text;
+        const std::vector<Diagnostic> found = diagnostics.in_source_order();
+        if (c.diagnostic.empty()) {
+            EXPECT_TRUE(found.empty()) << c.what << ": " << found.front().message;
+        } else {
+            ASSERT_EQ(found.size(), 1u) << c.what;
+            EXPECT_EQ(std::to_string(found[0].origin.line) + ":" +
+                          std::to_string(found[0].origin.column) + ": " + found[0].message,
+                      c.diagnostic)
+                << c.what;
+        }
+    }
+}
+
+TEST(MarkdownImport, EveryKindOfCharacterThePageLacksHasItsStandIn) {
+    // Each kind that the documentation promises, by its rule: quotes, dashes, blanks, signs,
+    // arrows by their direction, box drawing, letters with marks (composed or not, in any
+    // alphabet that has the plain letter), compatibility forms, geometric shapes, emoji.
+    struct StandInCase {
+        const char32_t* character;
+        const char32_t* stand_in;
+    };
+    const StandInCase cases[] = {
+        {U"\u201e", U"\""},
+        {U"\u2014", U"--"},
+        {U"\u2009", U" "},
+        {U"\u200b", U""},
+        {U"\ufe0f", U""},
+        {U"\u2260", U"!="},
+        {U"\u20ac", U"EUR"},
+        {U"\u2122", U"(TM)"},
+        {U"\u21d2", U"=>"},
+        {U"\u21e8", U"=>"},
+        {U"\u21a0", U"->"},
+        {U"\u21a9", U"<-"},
+        {U"\u21c5", U"^v"},
+        {U"\u2794", U"->"},
+        {U"\u27f9", U"==>"},
+        {U"\u2501", U"\u2550"},
+        {U"\u00e3", U"a"},
+        {U"\u0151", U"o"},
+        {U"\u0142", U"l"},
+        {U"\u010d", U"c"},
+        {U"\u0219", U"s"},
+        {U"\u1ebf", U"e"},
+        {U"\u01c6", U"dz"},
+        {U"\u2139", U"i"},
+        {U"\u00b9", U"1"},
+        {U"\ufb01", U"fi"},
+        {U"\uff21", U"A"},
+        {U"\u25fc", U"\u25a0"},
+        {U"\u2023", U"\u2219"},
+        {U"\u25a1", U"[]"},
+        {U"\U0001F680", U":rocket:"},
+        {U"\U0001F0CF", U"*"},
+        {U"\U0001F1E9", U"D"},
+        {U"\U0001F3FD", U""},
+    };
+    for (const StandInCase& c : cases) {
+        const auto stand_in = stand_in_for(c.character[0]);
+        ASSERT_TRUE(stand_in.has_value()) << static_cast<uint32_t>(c.character[0]);
+        EXPECT_EQ(*stand_in, c.stand_in) << static_cast<uint32_t>(c.character[0]);
+    }
+    for (const char32_t none : {U'\u0416', U'\u65e5', U'\u03b2'}) {
+        EXPECT_FALSE(stand_in_for(none).has_value()) << static_cast<uint32_t>(none);
+    }
+
+    // The summary names what would print as nothing by its code point.
+    TransliterationSummary summary;
+    for (const char32_t c : {U'\ufe0f', U'\u2009', U'\u2019'}) {
+        summary.record(c);
+    }
+    EXPECT_EQ(summary.text(), "3 characters replaced by stand-ins: U+2009 -> a blank (1), "
+                              "\u2019 -> ' (1), U+FE0F -> nothing (1)");
+}
+
 TEST(MarkdownImport, NestingAsDeepAsTheTextAllows) {
     // Emphasis nested half a million deep once exhausted the stack: it is only emphasis.
     {

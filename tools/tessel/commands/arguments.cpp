@@ -1,6 +1,7 @@
 #include "commands/arguments.h"
 
 #include "book/reader_templates.h"
+#include "commands/book_input.h"
 #include "screen/argument_number.h"
 
 namespace tessel {
@@ -153,7 +154,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
         const bool takes_value = option == "-o" || option == "--output" || option == "--reader" ||
                                  option == "--colours" || option == "--colors" ||
                                  option == "--target" || option == "--against" ||
-                                 option == "--from" || option == "--width";
+                                 option == "--from" || option == "--width" || option == "--title" ||
+                                 option == "--print";
         if (!takes_value) {
             return failure("unknown option '" + word + "'");
         }
@@ -187,6 +189,14 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
                 return failure("--width wants a number of columns 20..80, not '" + *value + "'");
             }
             request.width = static_cast<uint32_t>(width);
+            request.width_given = true;
+        } else if (option == "--title") {
+            request.title = *value;
+        } else if (option == "--print") {
+            if (*value != "none" && *value != "printer" && *value != "file") {
+                return failure("--print wants none, printer or file, not '" + *value + "'");
+            }
+            request.print = *value;
         } else {
             colour_text = *value;
         }
@@ -239,10 +249,35 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     if (request.raw && what != Command::bind && what != Command::extract && what != Command::html) {
         return failure("--raw applies to bind, html and extract only");
     }
+    const bool markdown_book =
+        (what == Command::bind || what == Command::html || what == Command::check ||
+         what == Command::preview || what == Command::import) &&
+        !request.raw && reads_markdown(request);
+    if ((!request.title.empty() || !request.print.empty()) && !markdown_book) {
+        return failure("--title and --print apply to a Markdown text (a source sets @title and "
+                       "@print)");
+    }
+    if (colour_text && markdown_book) {
+        // A scheme number, or the three attributes as for --raw.
+        const std::string& text = *colour_text;
+        const bool digits =
+            text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && std::stoi(text) <= 18) {
+            request.markdown_colours = text;
+        } else if (const auto list = parse_colour_list(text)) {
+            request.markdown_colours = "normal " + text.substr(3, 2) + " highlight " +
+                                       text.substr(6, 2) + " bar " + text.substr(0, 2);
+        } else {
+            return failure("--colours wants a scheme 0..18 or BAR,NORMAL,HIGHLIGHT, two hex "
+                           "digits each (70,9F,9E), not '" +
+                           text + "'");
+        }
+        colour_text.reset();
+    }
     if (colour_text) {
         if ((what != Command::bind && what != Command::html) || !request.raw) {
-            return failure("--colours applies to bind --raw and html --raw only (a source sets "
-                           "@colours)");
+            return failure("--colours applies to bind --raw, html --raw and a Markdown text only "
+                           "(a source sets @colours)");
         }
         request.colours = parse_colour_list(*colour_text);
         if (!request.colours) {

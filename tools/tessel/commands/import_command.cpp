@@ -18,11 +18,8 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
         return 1;
     }
     Diagnostics import_diagnostics;
-    ImportOptions options;
-    options.width = request.width;
-    options.transliterate = request.transliterate;
-    options.title = title_from_file_name(path);
-    ImportedSource imported = import_markdown(input->bytes, options, import_diagnostics);
+    ImportedSource imported =
+        import_markdown(input->bytes, import_options_of(request), import_diagnostics);
     const Bytes source(imported.text.begin(), imported.text.end());
     // What binding the source will say: at its own lines in a file written, the faults to mend
     // there; at the Markdown text's places when the source goes to standard output or is not

@@ -2,6 +2,7 @@
 
 #include "book/number_text.h"
 #include "common/cp437.h"
+#include "markdown/front_matter.h"
 #include "markdown/glyph_lines.h"
 #include "markdown/heading_ids.h"
 #include "markdown/table_layout.h"
@@ -100,9 +101,10 @@ struct Chapter {
 
 class MarkdownImporter {
   public:
-    MarkdownImporter(const ReadableText& readable, const ImportOptions& options,
-                     Diagnostics& diagnostics)
-        : markdown_(readable.text), options_(options), diagnostics_(diagnostics) {
+    MarkdownImporter(const ReadableText& readable, const FrontMatter& front_matter,
+                     const ImportOptions& options, Diagnostics& diagnostics)
+        : markdown_(readable.text), front_matter_(front_matter), options_(options),
+          diagnostics_(diagnostics) {
         const Bytes& markdown = readable.text;
         // Lines end as CommonMark ends them: with LF, CR LF or a CR alone.
         line_starts_.push_back(0);
@@ -196,9 +198,12 @@ class MarkdownImporter {
     // `origin`, that the rest of the text is left out.
     bool room_for(size_t characters, Origin origin);
     void contents_page();
+    // The book's settings from the command line or the front matter, as directive lines.
+    void settings_lines(ImportedSource& result);
     void give_out_digits();
 
     const Bytes& markdown_;
+    const FrontMatter& front_matter_;
     const ImportOptions& options_;
     Diagnostics& diagnostics_;
     std::vector<size_t> line_starts_;
@@ -304,7 +309,11 @@ void MarkdownImporter::read_headings(cmark_node* document) {
     const auto level_1 = std::count_if(headings.begin(), headings.end(), [](cmark_node* node) {
         return cmark_node_get_heading_level(node) == 1;
     });
-    if (!headings.empty() && cmark_node_get_heading_level(headings[0]) == 1 && level_1 == 1) {
+    // A title given otherwise leaves every heading in the text; a heading after body text stays
+    // a heading of it.
+    const bool title_given = !options_.given_title.empty() || front_matter_.title;
+    if (!title_given && !headings.empty() && cmark_node_get_heading_level(headings[0]) == 1 &&
+        level_1 == 1 && cmark_node_first_child(document) == headings[0]) {
         title_heading_ = headings[0];
         title_ = heading_text(headings[0]);
         title_origin_ = place_of(headings[0]);
@@ -991,6 +1000,31 @@ void MarkdownImporter::contents_page() {
     put_line(frame, Glyphs(options_.width, {rule_glyph, Emphasis::none, {1, 1}, no_link}), {1, 1});
 }
 
+void MarkdownImporter::settings_lines(ImportedSource& result) {
+    const auto put_setting = [&](const std::string& word, const std::string& given,
+                                 const std::optional<FrontMatterValue>& written) {
+        if (given.empty() && !written) {
+            return;
+        }
+        SourceLineOut line;
+        const Origin origin = given.empty() ? written->origin : Origin{1, 1};
+        line.glyphs =
+            glyphs_of(decoded(given.empty() ? written->text.c_str() : given.c_str()), origin);
+        line.origin = origin;
+        MappedLine mapped;
+        const std::string text = "@" + word + " " + write_line(line, links_, mapped);
+        for (SourceSpan& span : mapped.spans) {
+            span.from_column += static_cast<uint32_t>(word.size()) + 2;
+        }
+        mapped.spans.insert(mapped.spans.begin(), {1, origin.line, origin.column});
+        result.text += text + "\n";
+        result.map.lines.push_back(std::move(mapped));
+    };
+    put_setting("print", options_.print, front_matter_.print);
+    put_setting("colours", options_.colours, front_matter_.colours);
+    put_setting("address", {}, front_matter_.address);
+}
+
 // Label digits for the links, so that links near each other (on one screen) differ: each
 // link takes the digit that was used longest ago, or the digit of a link near it that leads
 // to the same place.
@@ -1046,7 +1080,13 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     read_headings(document);
     SourceLineOut title;
     title.origin = title_heading_ ? title_origin_ : Origin{1, 1};
-    if (title_heading_) {
+    if (!options_.given_title.empty()) {
+        add_text(decoded(options_.given_title.c_str()), title.origin, Emphasis::none, title.glyphs);
+    } else if (front_matter_.title) {
+        title.origin = front_matter_.title->origin;
+        add_text(decoded(front_matter_.title->text.c_str()), title.origin, Emphasis::none,
+                 title.glyphs);
+    } else if (title_heading_) {
         title.glyphs = title_;
     } else {
         add_text(decoded(options_.title.c_str()), title.origin, Emphasis::none, title.glyphs);
@@ -1111,6 +1151,7 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
                 result.text += "@allow " + kind + "\n";
                 result.map.lines.push_back({0, {{1, 1, 1}}});
             }
+            settings_lines(result);
         }
     }
     result.map.files.emplace_back();
@@ -1182,7 +1223,32 @@ ReadableText readable_text(const Bytes& markdown) {
 
 ImportedSource import_markdown(const Bytes& original, const ImportOptions& options,
                                Diagnostics& diagnostics) {
-    const ReadableText readable = readable_text(original);
+    ReadableText readable = readable_text(original);
+    const FrontMatter front_matter = read_front_matter(readable.text, diagnostics);
+    if (front_matter.length > 0) {
+        // The block is no text of the book: its lines stay, empty, so that places after it
+        // are the text's own.
+        ReadableText rest;
+        for (size_t i = 0; i < readable.text.size(); ++i) {
+            const uint8_t byte = readable.text[i];
+            if (i >= front_matter.length || byte == '\n' || byte == '\r') {
+                rest.text.push_back(byte);
+                rest.weight.push_back(readable.weight[i]);
+            }
+        }
+        for (Fault fault : readable.faults) {
+            if (fault.at >= front_matter.length) {
+                fault.at -= front_matter.length -
+                            (rest.text.size() - (readable.text.size() - front_matter.length));
+                rest.faults.push_back(fault);
+            }
+        }
+        readable = std::move(rest);
+    }
+    ImportOptions settings = options;
+    if (!options.width_given && front_matter.width) {
+        settings.width = static_cast<uint32_t>(std::stoi(front_matter.width->text));
+    }
     const Bytes& markdown = readable.text;
     cmark_gfm_core_extensions_ensure_registered();
     std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(
@@ -1196,7 +1262,7 @@ ImportedSource import_markdown(const Bytes& original, const ImportOptions& optio
                       markdown.size());
     std::unique_ptr<cmark_node, void (*)(cmark_node*)> document(cmark_parser_finish(parser.get()),
                                                                 cmark_node_free);
-    MarkdownImporter importer(readable, options, diagnostics);
+    MarkdownImporter importer(readable, front_matter, settings, diagnostics);
     return importer.run(document.get());
 }
 
