@@ -72,6 +72,10 @@ TEST(MarkdownImport, EveryConstructGivesItsSource) {
          "<div>x</div>\n\nText <span>in</span> ![alt text](p.png) [site](https://x.org) "
          "<https://y.org>\n",
          78, "Text in alt text site <https://x.org> https://y.org\n"},
+        {"struck text keeps its tildes; bold and italic together keep both",
+         "~~struck~~ and ***both*** and **bold *inner***.\n", 78,
+         "~~struck~~ and {b {i both}} and {b bold }{b {i inner}}.\n"},
+        {"front matter is never text", "---\nlayout: post\n---\nText.\n", 78, "Text.\n"},
         {"characters without a code page 437 form stay for bind to report",
          "It\u2019s \u201cquoted\u201d\n", 78, "It\u2019s \u201cquoted\u201d\n"},
     };

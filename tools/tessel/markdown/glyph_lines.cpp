@@ -16,12 +16,18 @@ const char* group_opening(Emphasis emphasis) {
         return "{i ";
     case Emphasis::bold:
         return "{b ";
+    case Emphasis::bold_italic:
+        return "{b {i ";
     case Emphasis::code:
         return "{u ";
     case Emphasis::none:
         break;
     }
     return "";
+}
+
+const char* group_closing(Emphasis emphasis) {
+    return emphasis == Emphasis::bold_italic ? "}}" : emphasis == Emphasis::none ? "" : "}";
 }
 
 } // namespace
@@ -100,9 +106,7 @@ std::string write_line(const SourceLineOut& line, const std::vector<LabelledLink
     for (size_t i = 0; i < end; ++i) {
         const Glyph& glyph = line.glyphs[i];
         if (glyph.emphasis != open) {
-            if (open != Emphasis::none) {
-                put("}");
-            }
+            put(group_closing(open));
             put(group_opening(glyph.emphasis));
             open = glyph.emphasis;
             expected = {0, 0};
@@ -135,9 +139,7 @@ std::string write_line(const SourceLineOut& line, const std::vector<LabelledLink
         append_utf8(character, c);
         put(character);
     }
-    if (open != Emphasis::none) {
-        put("}");
-    }
+    put(group_closing(open));
     return text;
 }
 

@@ -11,8 +11,8 @@
 
 namespace tessel {
 
-// The emphasis of a character: {i ...}, {b ...}, {u ...} in the source.
-enum class Emphasis : uint8_t { none, italic, bold, code };
+// The emphasis of a character: {i ...}, {b ...}, {b {i ...}}, {u ...} in the source.
+enum class Emphasis : uint8_t { none, italic, bold, bold_italic, code };
 
 constexpr char32_t hard_break = U'\n'; // a line break inside a paragraph
 constexpr int no_link = -1;

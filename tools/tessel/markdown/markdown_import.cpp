@@ -468,6 +468,10 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
         }
         const cmark_node_type type = cmark_node_get_type(node);
         if (event == CMARK_EVENT_EXIT) {
+            if (type_of(node) == "strikethrough" && !plain_walk_) {
+                add_text(U"~~", out.empty() ? inline_place_of(node) : out.back().origin, emphasis,
+                         out);
+            }
             emphasis = open.back().outside;
             if (type == CMARK_NODE_LINK) {
                 link_end(node, emphasis, open.back().text_start, out);
@@ -499,10 +503,17 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
         // A container, entered and left even when empty: emphasis, strong, a link, an image
         // (its alt text), strikethrough.
         open.push_back({emphasis, out.size()});
-        if (type == CMARK_NODE_EMPH && emphasis == Emphasis::none) {
-            emphasis = Emphasis::italic;
-        } else if (type == CMARK_NODE_STRONG && emphasis != Emphasis::code) {
-            emphasis = Emphasis::bold;
+        if (type == CMARK_NODE_EMPH) {
+            emphasis = emphasis == Emphasis::none     ? Emphasis::italic
+                       : emphasis == Emphasis::bold ? Emphasis::bold_italic
+                                                    : emphasis;
+        } else if (type == CMARK_NODE_STRONG) {
+            emphasis = emphasis == Emphasis::none     ? Emphasis::bold
+                       : emphasis == Emphasis::italic ? Emphasis::bold_italic
+                                                      : emphasis;
+        } else if (type_of(node) == "strikethrough" && !plain_walk_) {
+            // Struck text keeps its tildes: the screen has no line through letters.
+            add_text(U"~~", origin, emphasis, out);
         }
     }
     cmark_iter_free(iter);
