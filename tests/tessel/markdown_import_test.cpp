@@ -36,8 +36,26 @@ TEST(MarkdownImport, EveryConstructGivesItsSource) {
         {"a paragraph filled to the width",
          "One two three four five six seven eight nine ten eleven twelve.\n", 30,
          "One two three four five six\nseven eight nine ten eleven\ntwelve.\n"},
-        {"a word wider than the width is cut", "aaaaaaaaaaaaaaaaaaaaaaaaa bb\n", 20,
-         "aaaaaaaaaaaaaaaaaaaa\naaaaa bb\n"},
+        {"a word wider than the width stands whole on its line", "x aaaaaaaaaaaaaaaaaaaaaaaaa bb\n",
+         20, "x\naaaaaaaaaaaaaaaaaaaaaaaaa\nbb\n"},
+        {"a word wider than the screen goes on after the continuation mark",
+         "x " + std::string(100, 'a') + "\n", 78,
+         "x\n" + std::string(80, 'a') + "\n\u00bb" + std::string(20, 'a') + "\n"},
+        {"in a list item, the screen beside the indent", "- " + std::string(90, 'b') + "\n", 78,
+         "\u2219 " + std::string(78, 'b') + "\n  \u00bb" + std::string(12, 'b') + "\n"},
+        {"table columns narrower before a word is split",
+         "| Architectures | Notes on it |\n|---|---|\n| x | many words in this long cell "
+         "here |\n",
+         30,
+         "┌───────────────┬────────────┐\n"
+         "│ {b Architectures} │ {b Notes on}   │\n"
+         "│               │ {b it}         │\n"
+         "├───────────────┼────────────┤\n"
+         "│ x             │ many words │\n"
+         "│               │ in this    │\n"
+         "│               │ long cell  │\n"
+         "│               │ here       │\n"
+         "└───────────────┴────────────┘\n"},
         {"hard breaks keep their lines", "line one  \nline two\n", 78, "line one\nline two\n"},
         {"a bullet list with hanging indents, a nested ordered list",
          "- first item with enough words to wrap around\n- second\n  1. nested one\n"

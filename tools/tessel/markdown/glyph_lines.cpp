@@ -2,6 +2,8 @@
 
 #include "source/source_text.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 namespace {
@@ -41,7 +43,8 @@ Glyphs glyphs_of(const std::u32string& text, Origin origin, Emphasis emphasis) {
     return glyphs;
 }
 
-std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width) {
+std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width, uint32_t room) {
+    room = std::max({room, width, 2u});
     std::vector<Glyphs> lines(1);
     size_t at = 0;
     while (at < text.size()) {
@@ -67,9 +70,13 @@ std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width) {
         if (!lines.back().empty()) {
             lines.back().push_back(text[at - 1]);
         }
+        // A word wider than the width stands whole on its line while the screen has room; one
+        // wider than that goes on at the next line's start, after the continuation mark.
         for (size_t i = at; i < end; ++i) {
-            if (lines.back().size() >= width) {
+            if (lines.back().size() >= room) {
                 lines.emplace_back();
+                lines.back().push_back(
+                    {continuation_mark, Emphasis::none, text[i].origin, no_link});
             }
             lines.back().push_back(text[i]);
         }

@@ -48,6 +48,13 @@ struct Frame {
     bool tight = false; // inside a tight list: no blank lines between its blocks
 };
 
+// The columns the screen has for a line of the frame, beside its indent and marks.
+uint32_t screen_room(const Frame& frame) {
+    constexpr size_t screen_columns = 80;
+    const size_t prefix = std::max(frame.prefix.size(), frame.first_prefix.size());
+    return prefix < screen_columns ? static_cast<uint32_t>(screen_columns - prefix) : 1;
+}
+
 std::string type_of(cmark_node* node) {
     const char* name = cmark_node_get_type_string(node);
     return name ? name : "";
@@ -504,7 +511,7 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
         // (its alt text), strikethrough.
         open.push_back({emphasis, out.size()});
         if (type == CMARK_NODE_EMPH) {
-            emphasis = emphasis == Emphasis::none     ? Emphasis::italic
+            emphasis = emphasis == Emphasis::none   ? Emphasis::italic
                        : emphasis == Emphasis::bold ? Emphasis::bold_italic
                                                     : emphasis;
         } else if (type == CMARK_NODE_STRONG) {
@@ -743,7 +750,7 @@ void MarkdownImporter::block(cmark_node* node, Frame& frame) {
             return; // a paragraph of raw HTML only
         }
         put_blank(frame);
-        for (const Glyphs& line : fill_glyphs(text, frame.width)) {
+        for (const Glyphs& line : fill_glyphs(text, frame.width, screen_room(frame))) {
             put_line(frame, line, line.empty() ? origin : line.front().origin);
         }
         return;
@@ -830,7 +837,7 @@ void MarkdownImporter::heading(cmark_node* node, Frame& frame) {
         bottom.push_back(glyph(U'╝'));
         put_line(frame, bottom, origin);
     } else {
-        const std::vector<Glyphs> lines = fill_glyphs(text, frame.width);
+        const std::vector<Glyphs> lines = fill_glyphs(text, frame.width, screen_room(frame));
         size_t widest = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             put_line(frame, lines[i], origin, i == 0 ? anchor : std::string());
