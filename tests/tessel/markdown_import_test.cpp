@@ -620,7 +620,13 @@ TEST_F(MarkdownBindTest, EveryFaultIsReportedOnceAtItsCharacter) {
 TEST_F(MarkdownBindTest, ImportWritesTheSourceThatBindsToTheSameBook) {
     const std::string reader = make_reader();
     write("notes.txt", std::string("# Notes\n\n## One\n\nA line.\n"));
-    ASSERT_EQ(run({"import", path("notes.txt"), "-o", path("notes.tsl")}), 0) << err_;
+    // A file not named as Markdown is imported only when asked to (a book source would
+    // become one filled paragraph).
+    EXPECT_EQ(run({"import", path("notes.txt"), "-o", path("notes.tsl")}), 1);
+    EXPECT_NE(err_.find("give --from markdown"), std::string::npos) << err_;
+    EXPECT_NE(::access(path("notes.tsl").c_str(), F_OK), 0);
+    ASSERT_EQ(run({"import", path("notes.txt"), "--from", "markdown", "-o", path("notes.tsl")}), 0)
+        << err_;
     ASSERT_EQ(run({"bind", path("notes.tsl"), "-o", path("a"), "--reader", reader}), 0) << err_;
     ASSERT_EQ(
         run({"bind", path("notes.txt"), "--from", "markdown", "-o", path("b"), "--reader", reader}),

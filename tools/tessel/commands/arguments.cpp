@@ -2,7 +2,11 @@
 
 #include "book/reader_templates.h"
 #include "commands/book_input.h"
+#include "commands/usage.h"
+#include "source/suggestions.h"
+
 #include "screen/argument_number.h"
+#include <algorithm>
 
 namespace tessel {
 
@@ -96,6 +100,16 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     }
     ToolRequest request;
     request.command = *command;
+    if (*command == Command::help && arguments.size() == 2 && command_usage_named(arguments[1])) {
+        request.help_for = arguments[1]; // "tessel help bind"
+        return {request, {}};
+    }
+    if (*command == Command::targets && arguments.size() == 2 &&
+        (arguments[1] == "--help" || arguments[1] == "-h")) {
+        request.command = Command::help;
+        request.help_for = arguments[0];
+        return {request, {}};
+    }
     if (*command == Command::help || *command == Command::version || *command == Command::targets) {
         if (arguments.size() > 1) {
             return failure("'" + arguments[0] + "' takes no arguments");
@@ -104,6 +118,7 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     }
     const std::string& name = arguments[0];
     std::optional<std::string> colour_text;
+    std::vector<std::string> given; // the options given, by their names
     bool have_input = false;
     bool options_ended = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -122,25 +137,31 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
         }
         if (word == "--help" || word == "-h") {
             request.command = Command::help;
+            request.help_for = name;
             return {request, {}};
         }
         if (word == "--raw") {
+            given.push_back("--raw");
             request.raw = true;
             continue;
         }
         if (word == "--all-targets") {
+            given.push_back("--all-targets");
             request.all_targets = true;
             continue;
         }
         if (word == "--book") {
+            given.push_back("--book");
             request.book = true;
             continue;
         }
         if (word == "--transliterate") {
+            given.push_back("--transliterate");
             request.transliterate = true;
             continue;
         }
         if (word == "-q" || word == "--quiet") {
+            given.push_back("--quiet");
             request.quiet = true;
             continue;
         }
@@ -151,13 +172,13 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             option = word.substr(0, equals);
             value = word.substr(equals + 1);
         }
-        const bool takes_value = option == "-o" || option == "--output" || option == "--reader" ||
-                                 option == "--colours" || option == "--colors" ||
-                                 option == "--target" || option == "--against" ||
-                                 option == "--from" || option == "--width" || option == "--title" ||
-                                 option == "--print";
-        if (!takes_value) {
-            return failure("unknown option '" + word + "'");
+        const OptionUsage* usage = option_named(option);
+        if (!usage) {
+            return failure("unknown option '" + word + "'" + did_you_mean(option, option_words()));
+        }
+        given.push_back(usage->name);
+        if (!usage->value) {
+            return failure("option " + option + " takes no value");
         }
         if (!value) {
             if (i + 1 >= arguments.size()) {
@@ -284,6 +305,14 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             return failure("--colours wants BAR,NORMAL,HIGHLIGHT, two hex digits each (70,9F,9E), "
                            "not '" +
                            *colour_text + "'");
+        }
+    }
+    // Whatever the checks above leave: an option that the command does not take at all.
+    const CommandUsage* usage = command_usage_named(name);
+    for (const std::string& option : given) {
+        if (usage && std::find(usage->options.begin(), usage->options.end(), option) ==
+                         usage->options.end()) {
+            return failure(option + " does not apply to " + name);
         }
     }
     return {request, {}};

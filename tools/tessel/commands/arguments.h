@@ -42,6 +42,7 @@ struct ToolRequest {
     std::string markdown_colours; // --colours for a Markdown book, as "@colours" takes it
     bool transliterate = false;   // --transliterate
     bool quiet = false;           // -q: bind prints no summary
+    std::string help_for;         // help: the command whose help is asked for ("" the tool's)
 };
 
 struct ParsedArguments {

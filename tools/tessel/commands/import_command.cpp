@@ -11,6 +11,13 @@ namespace tessel {
 
 int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     const std::string& path = request.input;
+    if (!reads_markdown(request)) {
+        // A book source imported as Markdown would become one filled paragraph.
+        err << "tessel: " << path
+            << ": import reads Markdown, and the name does not end in .md or .markdown; give "
+               "--from markdown to read it as Markdown\n";
+        return 1;
+    }
     std::string reason;
     const auto input = read_whole_file(path, reason, markdown_read_limit);
     if (!input) {
