@@ -396,24 +396,38 @@ void MarkdownImporter::text_node(cmark_node* node, Emphasis emphasis, Glyphs& ou
     size_t at = byte_at(line, byte_column);
     const size_t end = line_ends_[static_cast<size_t>(line) - 1];
     const auto here = [&] { return Origin{static_cast<uint32_t>(line), column_at_[at]}; };
-    // On the lines after a quote's or a list item's first, the parser's column may not count
-    // the blocks' marks: the text starts at its first character from there on.
+    // On the lazy lines of a quote or a list item (without the blocks' marks), the parser's
+    // column counts the marks all the same: the text stands where its first characters do,
+    // the place nearest the parser's on the line.
     if (!literal.empty() && at < end) {
-        char32_t first = 0;
-        decode_one(markdown_, at, first);
-        if (first != literal[0] && first != U'\\' && first != U'&') {
-            std::string wanted;
-            append_utf8(wanted, literal[0]);
-            const auto same = [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); };
-            const auto to = markdown_.begin() + static_cast<long>(end);
-            // Forward first; on a lazy line (without the marks) the text may start before.
-            for (const size_t from : {at, line_starts_[static_cast<size_t>(line) - 1]}) {
-                const auto found = std::search(markdown_.begin() + static_cast<long>(from), to,
-                                               wanted.begin(), wanted.end(), same);
-                if (found != to) {
-                    at = static_cast<size_t>(found - markdown_.begin());
-                    break;
+        std::string wanted;
+        for (size_t k = 0; k < literal.size() && wanted.size() < 12; ++k) {
+            const char32_t c = literal[k];
+            if (k > 0 && !(c >= U'0' && c <= U'9') && !(c >= U'a' && c <= U'z') &&
+                !(c >= U'A' && c <= U'Z') && c != U' ' && c < 0x80) {
+                break; // punctuation may stand escaped in the text
+            }
+            append_utf8(wanted, c);
+        }
+        const auto same = [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); };
+        const auto line_begin = markdown_.begin() + static_cast<long>(line_starts_[line - 1]);
+        const auto line_end = markdown_.begin() + static_cast<long>(end);
+        const auto parser_place = markdown_.begin() + static_cast<long>(at);
+        if (!std::equal(wanted.begin(), wanted.end(), parser_place,
+                        parser_place + std::min<long>(static_cast<long>(wanted.size()),
+                                                      line_end - parser_place),
+                        [](char b, uint8_t a) { return a == static_cast<uint8_t>(b); })) {
+            auto best = line_end;
+            for (auto found = std::search(line_begin, line_end, wanted.begin(), wanted.end(), same);
+                 found != line_end;
+                 found = std::search(found + 1, line_end, wanted.begin(), wanted.end(), same)) {
+                if (best == line_end ||
+                    std::abs(found - parser_place) < std::abs(best - parser_place)) {
+                    best = found;
                 }
+            }
+            if (best != line_end) {
+                at = static_cast<size_t>(best - markdown_.begin());
             }
         }
     }
