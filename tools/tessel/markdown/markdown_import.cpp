@@ -2,6 +2,7 @@
 
 #include "book/number_text.h"
 #include "common/cp437.h"
+#include "common/screen_width.h"
 #include "markdown/front_matter.h"
 #include "markdown/glyph_lines.h"
 #include "markdown/heading_ids.h"
@@ -50,9 +51,9 @@ struct Frame {
 
 // The columns the screen has for a line of the frame, beside its indent and marks.
 uint32_t screen_room(const Frame& frame) {
-    constexpr size_t screen_columns = 80;
     const size_t prefix = std::max(frame.prefix.size(), frame.first_prefix.size());
-    return prefix < screen_columns ? static_cast<uint32_t>(screen_columns - prefix) : 1;
+    const auto columns = static_cast<size_t>(screen_columns);
+    return prefix < columns ? static_cast<uint32_t>(columns - prefix) : 1;
 }
 
 std::string type_of(cmark_node* node) {
