@@ -1218,6 +1218,11 @@ ReadableText readable_text(const Bytes& markdown) {
     const auto put_run = [&] {
         for (size_t g = 0; g < run.size();) {
             const size_t length = grapheme_length_at(run, g);
+            if (length == 1) {
+                put(run[g], 1); // one character alone is composed already
+                ++g;
+                continue;
+            }
             const std::u32string grapheme = run.substr(g, length);
             const std::u32string normal = composed(grapheme);
             for (size_t k = 0; k < normal.size(); ++k) {
