@@ -170,12 +170,13 @@ TEST_F(UsageTest, TheDiagnosticsOfAMarkdownTextAreOneListCappedAtWhatIsShown) {
     EXPECT_NE(err_.find("4 errors; no book written"), std::string::npos) << err_;
 
     // Imported to standard output, the source's faults stand at the Markdown text's places.
-    write("one.md", std::string("# T\n\nA \u2019 here.\n"));
+    write("one.md", std::string("# T\n\n## Chapter \u2019\n"));
     EXPECT_EQ(run({"import", path("one.md")}), 0);
-    EXPECT_NE(err_.find(path("one.md") + ":3:3: '\u2019' (U+2019) has no code page 437 form"),
+    EXPECT_NE(err_.find(path("one.md") + ":3:12: '\u2019' (U+2019) has no code page 437 form"),
               std::string::npos)
         << err_;
     EXPECT_EQ(err_.find("<standard output>"), std::string::npos) << err_;
+    EXPECT_NE(err_.find("written; 1 error to mend"), std::string::npos) << err_;
 }
 
 } // namespace

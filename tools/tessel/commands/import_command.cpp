@@ -62,10 +62,12 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
         }
         diagnostics.print(err, request.output);
     }
+    // The errors as they were shown: at the Markdown text's places each fault once, or at the
+    // source's lines.
+    const Diagnostics& shown = to_output ? import_diagnostics : diagnostics;
     if (diagnostics.has_errors()) {
         err << "tessel: " << (to_output ? path : request.output) << ": written; "
-            << diagnostics.error_count() << (diagnostics.error_count() == 1 ? " error" : " errors")
-            << " to mend before it binds\n";
+            << errors_text(shown) << " to mend before it binds\n";
     } else if (!to_output) {
         out << request.output << ": " << book_summary(book.document) << '\n';
     }
