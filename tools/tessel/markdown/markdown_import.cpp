@@ -411,8 +411,13 @@ void MarkdownImporter::text_node(cmark_node* node, Emphasis emphasis, Glyphs& ou
             append_utf8(wanted, c);
         }
         const auto same = [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); };
-        const auto line_begin = markdown_.begin() + static_cast<long>(line_starts_[line - 1]);
-        const auto line_end = markdown_.begin() + static_cast<long>(end);
+        // The marks the parser counts take a few columns for each block: the text is looked for
+        // near its place only, so that a long line of many texts costs no more than a short one.
+        constexpr size_t near = 256;
+        const size_t start = line_starts_[static_cast<size_t>(line) - 1];
+        const auto line_begin =
+            markdown_.begin() + static_cast<long>(at > start + near ? at - near : start);
+        const auto line_end = markdown_.begin() + static_cast<long>(std::min(end, at + near));
         const auto parser_place = markdown_.begin() + static_cast<long>(at);
         if (!std::equal(wanted.begin(), wanted.end(), parser_place,
                         parser_place + std::min<long>(static_cast<long>(wanted.size()),
