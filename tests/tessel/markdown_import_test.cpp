@@ -287,8 +287,14 @@ TEST(MarkdownImport, FrontMatterAndTheTitle) {
          "@title file\n@allow tenth-link\n{anchor contents}{b Contents}\n\n  {link 1 head}  "
          "Head\n\n",
          ""},
-        {"a title in front matter leaves the first heading in the body",
-         "---\ntitle: Book\n---\n# Head\n", plain, "@title Book\n@allow tenth-link\n", ""},
+        {"a first heading is the title before the front matter's",
+         "---\ntitle: Book\n---\n# Head\n\ntext\n", plain,
+         "@title Head\n@allow tenth-link\n{anchor head}text\n", ""},
+        {"the front matter's title before a heading after body text",
+         "---\ntitle: Book\n---\ntext\n\n# Head\n", plain,
+         "@title Book\n@allow tenth-link\n{anchor contents}", ""},
+        {"--title leaves the first heading in the body", "# Head\n", given,
+         "@title Given\n@allow tenth-link\n@print printer\n@colours 3\n{anchor contents}", ""},
         {"an unknown setting is a warning with a suggestion", "---\ntessel:\n  widht: 40\n---\nx\n",
          plain, "@title file\n@allow tenth-link\nx\n",
          "3:3: front matter: tessel has no setting 'widht'; did you mean 'width'?; it is left "

@@ -317,11 +317,13 @@ void MarkdownImporter::read_headings(cmark_node* document) {
     const auto level_1 = std::count_if(headings.begin(), headings.end(), [](cmark_node* node) {
         return cmark_node_get_heading_level(node) == 1;
     });
-    // A title given otherwise leaves every heading in the text; a heading after body text stays
-    // a heading of it.
-    const bool title_given = !options_.given_title.empty() || front_matter_.title;
-    if (!title_given && !headings.empty() && cmark_node_get_heading_level(headings[0]) == 1 &&
-        level_1 == 1 && cmark_node_first_child(document) == headings[0]) {
+    // The title is the one level-1 heading when it stands before any body text (before the
+    // front matter's title, which a document's own first heading usually repeats); a title
+    // given on the command line leaves every heading in the text, and a heading after body
+    // text stays a heading of it.
+    if (options_.given_title.empty() && !headings.empty() &&
+        cmark_node_get_heading_level(headings[0]) == 1 && level_1 == 1 &&
+        cmark_node_first_child(document) == headings[0]) {
         title_heading_ = headings[0];
         title_ = heading_text(headings[0]);
         title_origin_ = place_of(headings[0]);
@@ -1120,12 +1122,12 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     title.origin = title_heading_ ? title_origin_ : Origin{1, 1};
     if (!options_.given_title.empty()) {
         add_text(decoded(options_.given_title.c_str()), title.origin, Emphasis::none, title.glyphs);
+    } else if (title_heading_) {
+        title.glyphs = title_;
     } else if (front_matter_.title) {
         title.origin = front_matter_.title->origin;
         add_text(decoded(front_matter_.title->text.c_str()), title.origin, Emphasis::none,
                  title.glyphs);
-    } else if (title_heading_) {
-        title.glyphs = title_;
     } else {
         add_text(decoded(options_.title.c_str()), title.origin, Emphasis::none, title.glyphs);
     }
