@@ -183,6 +183,8 @@ class MarkdownImporter {
     // how the text wrote a character that an entity stands for.
     void add_text(const std::u32string& text, Origin origin, Emphasis emphasis, Glyphs& out,
                   bool code = false, const std::string& written = {});
+    void add_character(char32_t c, Origin origin, Emphasis emphasis, Glyphs& out, bool code = false,
+                       const std::string& written = {});
     // A text node's characters at their places: escapes and entities take their written width.
     void text_node(cmark_node* node, Emphasis emphasis, Glyphs& out);
     void inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out);
@@ -343,48 +345,49 @@ void MarkdownImporter::read_headings(cmark_node* document) {
 
 void MarkdownImporter::add_text(const std::u32string& text, Origin origin, Emphasis emphasis,
                                 Glyphs& out, bool code, const std::string& written) {
+    for (const char32_t c : text) {
+        add_character(c, origin, emphasis, out, code, written);
+        ++origin.column;
+    }
+}
+
+void MarkdownImporter::add_character(char32_t c, Origin origin, Emphasis emphasis, Glyphs& out,
+                                     bool code, const std::string& written) {
     // The parser's places of inlines on the lazy lines of a quote or a list item (lines
     // without the block's marks) may lie past the line's end: they are kept on the line.
-    const auto on_line = [&](Origin place) {
-        if (place.line >= 1 && place.line <= line_lengths_.size()) {
-            place.column = std::min(place.column, std::max(line_lengths_[place.line - 1], 1u));
-        }
-        return place;
-    };
+    Origin shown = origin;
+    if (shown.line >= 1 && shown.line <= line_lengths_.size()) {
+        shown.column = std::min(shown.column, std::max(line_lengths_[shown.line - 1], 1u));
+    }
     code = code || emphasis == Emphasis::code;
-    for (const char32_t c : text) {
-        if (c == U'\uFFFD') {
-            if (const auto fault = faults_.find({origin.line, origin.column});
-                fault != faults_.end()) {
-                diagnostics_.error(origin, fault->second == 0
-                                               ? "control character U+0000 in the text"
-                                               : "byte " + two_hex_digits(fault->second) +
-                                                     "h is not UTF-8: a Markdown text is "
-                                                     "written in UTF-8");
-                out.push_back({U'?', emphasis, on_line(origin), no_link});
-                ++origin.column;
-                continue;
-            }
+    if (c == U'\uFFFD') {
+        if (const auto fault = faults_.find({origin.line, origin.column}); fault != faults_.end()) {
+            diagnostics_.error(origin, fault->second == 0
+                                           ? "control character U+0000 in the text"
+                                           : "byte " + two_hex_digits(fault->second) +
+                                                 "h is not UTF-8: a Markdown text is written in "
+                                                 "UTF-8");
+            out.push_back({U'?', emphasis, shown, no_link});
+            return;
         }
-        if (byte_of_glyph(c) < 0 && options_.transliterate && !code) {
+    }
+    if (c >= 0x80 && byte_of_glyph(c) < 0) {
+        if (options_.transliterate && !code) {
             if (const auto stand_in = stand_in_for(c)) {
                 transliterated_.record(c);
                 for (const char32_t s : *stand_in) {
-                    out.push_back({s, emphasis, on_line(origin), no_link});
+                    out.push_back({s, emphasis, shown, no_link});
                 }
-                ++origin.column;
-                continue;
+                return;
             }
         }
-        if (byte_of_glyph(c) < 0 && !written.empty()) {
+        if (!written.empty()) {
             diagnostics_.error(origin, no_page_form_message(c, written));
-            out.push_back({U'?', emphasis, on_line(origin), no_link});
-            ++origin.column;
-            continue;
+            out.push_back({U'?', emphasis, shown, no_link});
+            return;
         }
-        out.push_back({c == U'\t' ? U' ' : c, emphasis, on_line(origin), no_link});
-        ++origin.column;
     }
+    out.push_back({c == U'\t' ? U' ' : c, emphasis, shown, no_link});
 }
 
 void MarkdownImporter::text_node(cmark_node* node, Emphasis emphasis, Glyphs& out) {
@@ -442,7 +445,7 @@ void MarkdownImporter::text_node(cmark_node* node, Emphasis emphasis, Glyphs& ou
     for (size_t i = 0; i < literal.size(); ++i) {
         const char32_t c = literal[i];
         if (at >= end) {
-            add_text(std::u32string(1, c), place(line, byte_column + 1000000), emphasis, out);
+            add_character(c, place(line, byte_column + 1000000), emphasis, out);
             continue;
         }
         char32_t written = 0;
@@ -462,22 +465,22 @@ void MarkdownImporter::text_node(cmark_node* node, Emphasis emphasis, Glyphs& ou
                 const std::string entity(markdown_.begin() + static_cast<long>(at),
                                          markdown_.begin() + static_cast<long>(semicolon + 1));
                 at = semicolon + 1;
-                add_text(std::u32string(1, c), origin, emphasis, out, false, entity);
+                add_character(c, origin, emphasis, out, false, entity);
                 continue;
             }
         }
         if (written == c) {
             at += length;
-            add_text(std::u32string(1, c), origin, emphasis, out);
+            add_character(c, origin, emphasis, out);
             continue;
         }
         if (written == U'\\' && at + 1 < end && markdown_[at + 1] == c) {
             at += 2; // an escaped punctuation character
-            add_text(std::u32string(1, c), origin, emphasis, out);
+            add_character(c, origin, emphasis, out);
             continue;
         }
         at += length;
-        add_text(std::u32string(1, c), origin, emphasis, out);
+        add_character(c, origin, emphasis, out);
     }
 }
 
@@ -1214,6 +1217,11 @@ ReadableText readable_text(const Bytes& markdown) {
         at = 3;
     }
     const auto put = [&](char32_t c, uint8_t weight) {
+        if (c < 0x80) {
+            readable.text.push_back(static_cast<uint8_t>(c));
+            readable.weight.push_back(weight);
+            return;
+        }
         std::string utf8;
         append_utf8(utf8, c);
         for (size_t k = 0; k < utf8.size(); ++k) {
@@ -1224,6 +1232,12 @@ ReadableText readable_text(const Bytes& markdown) {
     std::u32string run; // characters since the last line end or fault, to be composed
     const auto put_run = [&] {
         for (size_t g = 0; g < run.size();) {
+            // Below U+0300 (where the combining marks begin) nothing joins two characters.
+            if (run[g] < 0x300 && (g + 1 == run.size() || run[g + 1] < 0x300)) {
+                put(run[g], 1);
+                ++g;
+                continue;
+            }
             const size_t length = grapheme_length_at(run, g);
             if (length == 1) {
                 put(run[g], 1); // one character alone is composed already
