@@ -302,6 +302,10 @@ TEST(MarkdownImport, FrontMatterAndTheTitle) {
         {"a value out of range is an error at the value", "---\ntessel:\n  print: always\n---\nx\n",
          plain, "@title file\n@allow tenth-link\nx\n",
          "3:10: front matter: print wants none, printer or file, not 'always'"},
+        {"YAML that cannot be read is an error that says where", "---\ntitle: [open\n---\nx\n",
+         plain, "@title file\n@allow tenth-link\nx\n",
+         "3:1: the front matter is not YAML: did not find expected ',' or ']' while parsing a "
+         "flow sequence that begins at 2:8"},
         {"a rule and an underlined heading are no front matter", "---\nNot a map\n---\n", plain,
          "@title file\n@allow tenth-link\n", ""},
     };

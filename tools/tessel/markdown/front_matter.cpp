@@ -202,9 +202,15 @@ FrontMatter read_front_matter(const Bytes& text, Diagnostics& diagnostics) {
     yaml_parser_set_input_string(&parser, text.data() + body, at - body);
     yaml_document_t document;
     if (!yaml_parser_load(&parser, &document)) {
-        diagnostics.error(origin_of(parser.problem_mark),
-                          std::string("the front matter is not YAML: ") +
-                              (parser.problem ? parser.problem : "unreadable"));
+        std::string message = std::string("the front matter is not YAML: ") +
+                              (parser.problem ? parser.problem : "unreadable");
+        if (parser.context) {
+            // "while parsing a flow sequence", and where that began.
+            const Origin begun = origin_of(parser.context_mark);
+            message += std::string(" ") + parser.context + " that begins at " +
+                       std::to_string(begun.line) + ":" + std::to_string(begun.column);
+        }
+        diagnostics.error(origin_of(parser.problem_mark), message);
         return result;
     }
     std::unique_ptr<yaml_document_t, void (*)(yaml_document_t*)> document_owner(
