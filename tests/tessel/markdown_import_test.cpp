@@ -283,6 +283,8 @@ TEST(MarkdownImport, FrontMatterAndTheTitle) {
          ""},
         {"a heading first is the title", "# Head\n\ntext\n", plain,
          "@title Head\n@allow tenth-link\n{anchor head}text\n", ""},
+        {"raw HTML before the heading is no body text", "<!-- badges -->\n# Head\n\ntext\n", plain,
+         "@title Head\n@allow tenth-link\n{anchor head}text\n", ""},
         {"a heading after body text stays in the body", "text\n\n# Head\n", plain,
          "@title file\n@allow tenth-link\n{anchor contents}{b Contents}\n\n  {link 1 head}  "
          "Head\n\n",

@@ -56,6 +56,16 @@ uint32_t screen_room(const Frame& frame) {
     return prefix < columns ? static_cast<uint32_t>(columns - prefix) : 1;
 }
 
+// The first block of the document that shows something: raw HTML (badges, comments) is left
+// out of the book, so it stands before no text.
+cmark_node* first_shown_block(cmark_node* document) {
+    cmark_node* node = cmark_node_first_child(document);
+    while (node && cmark_node_get_type(node) == CMARK_NODE_HTML_BLOCK) {
+        node = cmark_node_next(node);
+    }
+    return node;
+}
+
 std::string type_of(cmark_node* node) {
     const char* name = cmark_node_get_type_string(node);
     return name ? name : "";
@@ -325,7 +335,7 @@ void MarkdownImporter::read_headings(cmark_node* document) {
     // text stays a heading of it.
     if (options_.given_title.empty() && !headings.empty() &&
         cmark_node_get_heading_level(headings[0]) == 1 && level_1 == 1 &&
-        cmark_node_first_child(document) == headings[0]) {
+        first_shown_block(document) == headings[0]) {
         title_heading_ = headings[0];
         title_ = heading_text(headings[0]);
         title_origin_ = place_of(headings[0]);
