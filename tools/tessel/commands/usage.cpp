@@ -160,6 +160,19 @@ std::string indented(const std::string& text, const std::string& indent) {
     return out + "\n";
 }
 
+// "-o, --output FILE", "--colours, --colors COLOURS": a short alias first, a long one after.
+std::string option_shown(const OptionUsage& option) {
+    std::string shown = option.name;
+    if (option.alias) {
+        shown = option.alias[1] == '-' ? shown + ", " + option.alias
+                                       : std::string(option.alias) + ", " + shown;
+    }
+    if (option.value) {
+        shown += std::string(" ") + option.value;
+    }
+    return shown;
+}
+
 } // namespace
 
 std::string tool_help_text() {
@@ -172,12 +185,7 @@ std::string tool_help_text() {
     }
     text += "\nOptions:\n";
     for (const OptionUsage& option : option_usages()) {
-        std::string name = option.alias ? std::string(option.alias) + ", " + option.name
-                                        : std::string(option.name);
-        if (option.value) {
-            name += std::string(" ") + option.value;
-        }
-        text += "  " + name + "\n    " + option.meaning + "\n";
+        text += "  " + option_shown(option) + "\n    " + option.meaning + "\n";
     }
     text += "\nSOURCE is a book source (.tsl) or a Markdown text (.md). SOURCE-OPTIONS:\n"
             "--from markdown|tessel, --width N, --transliterate, and for Markdown --title\n"
@@ -199,12 +207,7 @@ std::string command_help_text(const CommandUsage& usage) {
     }
     for (const char* name : usage.options) {
         const OptionUsage* option = option_named(name);
-        std::string shown = option->alias ? std::string(option->alias) + ", " + option->name
-                                          : std::string(option->name);
-        if (option->value) {
-            shown += std::string(" ") + option->value;
-        }
-        text += "  " + shown + "\n    " + option->meaning + "\n";
+        text += "  " + option_shown(*option) + "\n    " + option->meaning + "\n";
     }
     return text;
 }
