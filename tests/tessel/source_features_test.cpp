@@ -90,7 +90,8 @@ TEST(SourceFeatures, MessagesSuggestRepeatCountAndAllow) {
          "it here [wide-line]\n"},
         {"@allow of an unknown name", "@allow wide-lines\nx\n",
          "s:1:8: no warning is named 'wide-lines'; did you mean 'wide-line'? (the names are "
-         "unlabelled-link, tenth-link, shared-digit, emphasis-left-on, wide-line)\n"},
+         "unlabelled-link, tenth-link, shared-digit, emphasis-left-on, wide-line, raw-html, "
+         "heading-link, text-left-out, front-matter, tenth-chapter)\n"},
         {"@wrap with a wrong width", "@wrap 81\nx\n",
          "s:1:7: @wrap wants a width of 1..80 columns (@wrap 78) or off\n"},
     };
