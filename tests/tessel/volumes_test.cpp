@@ -176,7 +176,8 @@ TEST_F(VolumesTest, MarkdownTooLargeForOneVolumeIsSplitAtAChapter) {
     ASSERT_EQ(run({"import", path("big.md"), "-o", path("big.tsl")}), 0) << err_;
     const Bytes imported = read("big.tsl");
     const std::string source(imported.begin(), imported.end());
-    EXPECT_NE(source.find("@volume\n{anchor three}╔"), std::string::npos) << source.substr(0, 400);
+    EXPECT_NE(source.find("@volume Three\n{anchor three}╔"), std::string::npos)
+        << source.substr(0, 400);
     ASSERT_EQ(run({"bind", "-q", path("big.md"), "-o", path("book"), "--reader", template_path}), 0)
         << err_;
     ASSERT_EQ(run({"info", path("book")}), 0) << err_;

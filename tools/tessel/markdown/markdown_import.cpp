@@ -223,6 +223,7 @@ class MarkdownImporter {
     void settings_lines(ImportedSource& result);
     void give_out_digits();
     std::set<size_t> volume_starts_of(const std::vector<std::string>& texts) const;
+    std::string volume_line_for(const SourceLineOut& first);
 
     const Bytes& markdown_;
     const FrontMatter& front_matter_;
@@ -1180,6 +1181,31 @@ std::set<size_t> MarkdownImporter::volume_starts_of(const std::vector<std::strin
     return starts;
 }
 
+// The @volume line of a volume that starts with `first`: titled with its chapter's heading
+// (cut to fit beside "Vol nn/nn"), or bare where it starts inside a chapter.
+std::string MarkdownImporter::volume_line_for(const SourceLineOut& first) {
+    constexpr size_t most_title_glyphs = screen_columns - 12;
+    for (const Chapter& chapter : chapters_) {
+        if (std::find(first.anchors.begin(), first.anchors.end(), chapter.anchor) ==
+            first.anchors.end()) {
+            continue;
+        }
+        SourceLineOut title;
+        title.glyphs = chapter.text;
+        if (title.glyphs.size() > most_title_glyphs) {
+            title.glyphs.resize(most_title_glyphs);
+        }
+        for (Glyph& glyph : title.glyphs) {
+            glyph.emphasis = Emphasis::none;
+            glyph.link = no_link;
+        }
+        MappedLine unused;
+        const std::string text = write_line(title, links_, unused);
+        return text.empty() ? "@volume" : "@volume " + text;
+    }
+    return "@volume";
+}
+
 ImportedSource MarkdownImporter::run(cmark_node* document) {
     read_headings(document);
     SourceLineOut title;
@@ -1244,7 +1270,7 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     ImportedSource result;
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (volume_starts.contains(i)) {
-            result.text += "@volume\n";
+            result.text += volume_line_for(lines_[i]) + "\n";
             result.map.lines.push_back({0, {{1, 1, 1}}});
         }
         MappedLine mapped = std::move(maps[i]);
