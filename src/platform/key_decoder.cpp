@@ -10,7 +10,7 @@
 #include <array>
 #include <cstddef>
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 
 namespace tessel {
 

@@ -1,6 +1,6 @@
 #include "platform/terminal/presenter.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_size.h"
 

@@ -1,6 +1,6 @@
 #include "platform/terminal/terminal_session.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "platform/terminal/descriptor_writes.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/monotonic_clock.h"

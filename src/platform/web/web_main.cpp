@@ -1,6 +1,6 @@
 // The reader in a web page: the module's entry points, called by the page's host script.
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "document/document_index.h"
 #include "platform/web/web_platform.h"
 #include "viewer/viewer.h"

@@ -1,6 +1,6 @@
 #include "book/web_page.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "source/source_text.h"
 
 namespace tessel {

@@ -8,7 +8,7 @@
 #include "book/reader_templates.h"
 #include "book/reader_verification.h"
 #include "commands/commands.h"
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
 #include "source/source_text.h"

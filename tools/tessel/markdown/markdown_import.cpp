@@ -1,6 +1,6 @@
 #include "markdown/markdown_import.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "markdown/glyph_lines.h"
 #include "markdown/heading_ids.h"
 #include "markdown/table_layout.h"

@@ -2,7 +2,7 @@
 
 #include "book/document_shape.h"
 #include "book/number_text.h"
-#include "common/cp437.h"
+#include "common/code_pages.h"
 
 #include <algorithm>
 #include <cstdio>

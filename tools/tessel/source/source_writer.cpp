@@ -4,7 +4,7 @@
 #include "book/document_limits.h"
 #include "book/document_shape.h"
 #include "book/number_text.h"
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "source/source_text.h"
 
 #include <set>
