@@ -1,6 +1,7 @@
 // The block and the settings record that this program's file carries. As linked, the reader
 // carries a short placeholder book; `tessel` writes the real book into a copy of the file.
 
+#include "common/code_pages.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
 
@@ -46,6 +47,8 @@ consteval SettingsRecord make_delivered_settings() {
     for (int i = 0; i < address_line_capacity; ++i) {
         record.address_line[i] = i < length ? static_cast<uint8_t>(delivered_address_line[i]) : ' ';
     }
+    record.code_page[0] = default_code_page_number & 0xFF;
+    record.code_page[1] = default_code_page_number >> 8;
     return record;
 }
 

@@ -53,7 +53,7 @@ const VerifyCase verify_cases[] = {
     {"a byte of code after the block changed", [](Bytes& b) { b[settings_at - 2] = '!'; }, 1,
      "first different at offset 50,047, in 1 byte"},
     {"a byte added at the end", [](Bytes& b) { b.push_back(0); }, 1,
-     "first different at offset 50,112"},
+     "first different at offset 50,114"},
     {"truncated in the block", [](Bytes& b) { b.resize(block_at + 1000); }, 1,
      "not a Tessel book: the block marker at byte 37 has no room for a whole document block"},
     {"truncated after the block, before its settings", [](Bytes& b) { b.resize(settings_at + 20); },

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of `tessel`: which command, on which files, with which options.
 
+#include "source/code_page_choice.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -37,6 +39,7 @@ struct ToolRequest {
     std::string from;           // --from: "markdown" or "tessel"; empty: by the extension
     uint32_t width = 78;        // --width: the columns that Markdown text is filled to
     bool transliterate = false; // --transliterate
+    std::optional<CodePageRequest> code_page; // --codepage N|auto
     bool quiet = false;         // -q: bind prints no summary
 };
 

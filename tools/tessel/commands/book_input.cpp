@@ -57,6 +57,7 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
         ImportOptions options;
         options.width = request.width;
         options.transliterate = request.transliterate;
+        options.code_page = request.code_page;
         options.title = title_from_file_name(path);
         ImportedSource imported = import_markdown(input->bytes, options, import_diagnostics);
         import_diagnostics.print(err, path);
@@ -73,6 +74,7 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
         CompileOptions options;
         options.path = path;
         options.transliterate = request.transliterate;
+        options.code_page = request.code_page;
         book = compile_source(input->bytes, diagnostics, options);
     }
     diagnostics.print(err, path);

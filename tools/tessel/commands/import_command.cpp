@@ -21,6 +21,7 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
     ImportOptions options;
     options.width = request.width;
     options.transliterate = request.transliterate;
+    options.code_page = request.code_page;
     options.title = title_from_file_name(path);
     const ImportedSource imported = import_markdown(input->bytes, options, import_diagnostics);
     import_diagnostics.print(err, path);

@@ -19,9 +19,19 @@
 
 namespace tessel {
 
+char32_t bullet_glyph_of(const CodePage& page) {
+    // The small bullet (437's byte 249: no control code for a printer), else the middle dot,
+    // else the square that every page has.
+    for (const char32_t bullet : {U'∙', U'·'}) {
+        if (byte_of_glyph(bullet, page) >= 128) {
+            return bullet;
+        }
+    }
+    return U'■';
+}
+
 namespace {
 
-constexpr char32_t bullet_glyph = U'∙'; // byte 249: no control code for a printer
 constexpr char32_t rule_glyph = U'─';
 constexpr char32_t quote_bar_glyph = U'│';
 constexpr size_t screen_lines = 22; // the text window of a 24-row terminal
@@ -85,8 +95,10 @@ struct Chapter {
 
 class MarkdownImporter {
   public:
-    MarkdownImporter(const Bytes& markdown, const ImportOptions& options, Diagnostics& diagnostics)
-        : markdown_(markdown), options_(options), diagnostics_(diagnostics) {
+    MarkdownImporter(const Bytes& markdown, const ImportOptions& options, const CodePage& page,
+                     Diagnostics& diagnostics)
+        : markdown_(markdown), options_(options), page_(page),
+          bullet_glyph_(bullet_glyph_of(page)), diagnostics_(diagnostics) {
         // Lines end as CommonMark ends them: with LF, CR LF or a CR alone.
         line_starts_.push_back(0);
         for (size_t i = 0; i < markdown.size(); ++i) {
@@ -170,6 +182,8 @@ class MarkdownImporter {
 
     const Bytes& markdown_;
     const ImportOptions& options_;
+    const CodePage& page_;
+    char32_t bullet_glyph_;
     Diagnostics& diagnostics_;
     std::vector<size_t> line_starts_;
     std::vector<size_t> line_ends_;      // the byte of each line's end (or the text's end)
@@ -289,7 +303,7 @@ void MarkdownImporter::add_text(const std::u32string& text, Origin origin, Empha
         return place;
     };
     for (const char32_t c : text) {
-        if (byte_of_glyph(c) < 0 && options_.transliterate) {
+        if (byte_of_glyph(c, page_) < 0 && options_.transliterate) {
             if (const auto stand_in = stand_in_for(c)) {
                 transliterated_.record(c);
                 for (const char32_t s : *stand_in) {
@@ -734,7 +748,7 @@ void MarkdownImporter::list(cmark_node* node, Frame& frame) {
             marker = std::u32string(marker_width - 2 - digits.size(), U' ') +
                      std::u32string(digits.begin(), digits.end()) + char32_t(delimiter) + U' ';
         } else {
-            marker = std::u32string(1, bullet_glyph) + U" ";
+            marker = std::u32string(1, bullet_glyph_) + U" ";
         }
         if (type_of(item) == "tasklist") {
             marker += cmark_gfm_extensions_get_tasklist_item_checked(item) ? U"[x] " : U"[ ] ";
@@ -917,6 +931,11 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     give_out_digits();
 
     ImportedSource result;
+    if (page_.number != default_code_page_number) {
+        // The page first: the source's characters are read in it.
+        result.text += "@codepage " + std::to_string(page_.number) + "\n";
+        result.map.lines.push_back({0, {{1, 1, 1}}});
+    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         MappedLine mapped;
         std::string text = write_line(lines_[i], links_, mapped);
@@ -991,7 +1010,22 @@ ImportedSource import_markdown(const Bytes& original, const ImportOptions& optio
                       markdown.size());
     std::unique_ptr<cmark_node, void (*)(cmark_node*)> document(cmark_parser_finish(parser.get()),
                                                                 cmark_node_free);
-    MarkdownImporter importer(markdown, options, diagnostics);
+    const CodePage* page = &code_page_437();
+    if (options.code_page && !options.code_page->automatic) {
+        page = &code_page_or_437(options.code_page->number);
+    } else if (options.code_page) {
+        CharacterCounts characters;
+        for (size_t at = 0; at < markdown.size();) {
+            char32_t c = 0;
+            const size_t length = decode_one(markdown, at, c);
+            at += length == 0 ? 1 : length;
+            if (c >= 128) {
+                ++characters[c];
+            }
+        }
+        page = choose_code_page(characters, options.transliterate).page;
+    }
+    MarkdownImporter importer(markdown, options, *page, diagnostics);
     return importer.run(document.get());
 }
 

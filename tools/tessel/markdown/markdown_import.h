@@ -5,6 +5,7 @@
 // tables in box-drawing rules.
 
 #include "book/file_access.h"
+#include "source/code_page_choice.h"
 #include "source/diagnostics.h"
 #include "source/source_map.h"
 #include "source/transliteration.h"
@@ -16,8 +17,9 @@ namespace tessel {
 
 struct ImportOptions {
     uint32_t width = 78;        // the columns that text is filled to, at most 80
-    bool transliterate = false; // stand-ins for characters that code page 437 lacks
+    bool transliterate = false; // stand-ins for characters that the code page lacks
     std::string title;          // the title when the text has no heading to give one
+    std::optional<CodePageRequest> code_page; // 437 when not given; auto chooses from the text
 };
 
 struct ImportedSource {
@@ -26,10 +28,14 @@ struct ImportedSource {
     TransliterationSummary transliterated;
 };
 
-// Imports a Markdown text; what it drops or cannot follow is reported at its Markdown line and
+// Imports a Markdown text, in the code page asked for (the source names it with @codepage);
+// its added glyphs (bullets, rules, boxes, quote bars) are ones the page has. What it drops or cannot follow is reported at its Markdown line and
 // column to `diagnostics` as warnings, and what no book can show (lists and quotes nested too
 // deep for the screen) as errors.
 ImportedSource import_markdown(const Bytes& markdown, const ImportOptions& options,
                                Diagnostics& diagnostics);
+
+// The bullet of a list item in `page`.
+char32_t bullet_glyph_of(const CodePage& page);
 
 } // namespace tessel

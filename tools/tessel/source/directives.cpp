@@ -1,6 +1,6 @@
 // The directive lines: "@title", "@print", "@colours", "@address", "@epson-codes",
-// "@style-characters", "@wrap", "@allow", "@transliterate", "@include" (read before the
-// parser, see include_files.cpp) and "@comment".
+// "@style-characters", "@wrap", "@allow", "@transliterate", "@codepage", "@include" (read
+// before the parser, see include_files.cpp) and "@comment".
 
 #include "book/marker_check.h"
 #include "book/document_shape.h"
@@ -88,7 +88,7 @@ std::optional<ColourDefaults> colours_of(const std::vector<std::u32string>& word
 const std::vector<std::string>& directive_names() {
     static const std::vector<std::string> names = {
         "title", "print", "colours", "colors",  "address",      "epson-codes", "style-characters",
-        "wrap",  "allow", "include", "comment", "transliterate"};
+        "wrap",  "allow", "include", "comment", "transliterate", "codepage"};
     return names;
 }
 
@@ -230,6 +230,9 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
         parse_wrap(words, argument_origin);
     } else if (word == "allow") {
         parse_allow(words, columns, line.number);
+    } else if (word == "codepage") {
+        // Read before the parser (see compile_source): the page holds for every line.
+        seen_before(word, origin);
     } else if (word == "transliterate") {
         // Read before the parser too (see compile_source), so that it holds for every line.
         if (!seen_before(word, origin)) {
@@ -247,7 +250,7 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
                                        (near.empty() ? "" : "; did you mean '@" + near + "'?") +
                                        " (the directives are @title, @print, @colours, "
                                        "@address, @epson-codes, @style-characters, @wrap, "
-                                       "@allow, @transliterate, @include, @comment; "
+                                       "@allow, @transliterate, @codepage, @include, @comment; "
                                        "write \\@ for a text line that begins with '@')");
     }
 }

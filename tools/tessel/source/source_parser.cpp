@@ -111,9 +111,9 @@ const std::vector<std::string>& warning_names() {
 }
 
 ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics,
-                          bool transliterate) {
+                          bool transliterate, const PageOfSource& page) {
     ParsedSource result;
-    SourceParser parser(result, diagnostics, transliterate);
+    SourceParser parser(result, diagnostics, transliterate, page);
     for (const SourceLine& line : lines) {
         parser.parse_line(line);
     }
@@ -205,7 +205,8 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
                                        "} for a raw byte");
         return;
     }
-    const int byte = byte_of_glyph(c);
+    const CodePage& page = *page_.page;
+    const int byte = byte_of_glyph(c, page);
     if (byte < 0 && transliterate_) {
         if (const auto stand_in = stand_in_for(c)) {
             out_.transliterated.record(c);
@@ -224,7 +225,13 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
         } else {
             shown = code_point_name(c);
         }
-        diagnostics_.error(origin, shown + " has no code page 437 form");
+        const std::string number = std::to_string(page.number);
+        diagnostics_.error(origin, shown + " has no code page " + number + " form" +
+                                       (page_.holds_everything
+                                            ? ""
+                                            : " (auto: no code page holds every character of "
+                                              "the text; " +
+                                                  number + " holds the most)"));
         return;
     }
     if (const char* meaning = meaning_in(target.place, byte)) {

@@ -91,11 +91,11 @@ class LineWriter {
 };
 
 // Bytes that stand for their glyph in a source and come back as the same byte.
-bool has_glyph_form(uint8_t byte) {
+bool has_glyph_form(uint8_t byte, const CodePage& page) {
     if (byte == 0 || byte == 255) {
         return false;
     }
-    return byte_of_glyph(glyph_of(byte)) == byte;
+    return byte_of_glyph(glyph_of(byte, page), page) == byte;
 }
 
 char style_letter(uint8_t code) {
@@ -119,7 +119,8 @@ bool is_on_code(uint8_t c) {
 
 class SourceWriter {
   public:
-    SourceWriter(const Bytes& document, const DocumentShape& shape) : document_(document) {
+    SourceWriter(const Bytes& document, const DocumentShape& shape, const CodePage& page)
+        : document_(document), page_(page) {
         for (const size_t marker : shape.markers) {
             const LinkNumber number = link_number_at(document, marker);
             const std::string digits(document.begin() + static_cast<long>(marker) + 1,
@@ -196,9 +197,9 @@ class SourceWriter {
         } else if (first_of_document && place == Place::body &&
                    (c == '#' || c == 'f' || c == 'p')) {
             line.raw(c);
-        } else if (has_glyph_form(c)) {
+        } else if (has_glyph_form(c, page_)) {
             std::string glyph;
-            append_utf8(glyph, glyph_of(c));
+            append_utf8(glyph, glyph_of(c, page_));
             line.text(glyph);
         } else {
             line.raw(c);
@@ -207,6 +208,7 @@ class SourceWriter {
 
   private:
     const Bytes& document_;
+    const CodePage& page_;
     std::set<size_t> links_;
     std::set<uint32_t> targets_;
 };
@@ -232,9 +234,14 @@ const char* permission_word(PrintPermission permission) {
 std::string write_source(const Bytes& document, const BookSettings& settings,
                          bool has_settings_record) {
     const DocumentShape shape = shape_of_document(document);
-    SourceWriter writer(document, shape);
+    const CodePage& page = code_page_or_437(settings.code_page);
+    SourceWriter writer(document, shape, page);
     std::string source;
     LineWriter line;
+    // The page first: every character after it is read in it.
+    if (page.number != default_code_page_number) {
+        source += "@codepage " + std::to_string(page.number) + "\n";
+    }
 
     // A header line with its CR becomes @title; one without a CR stays in the text as bytes.
     const bool header = has_header_line(document) && shape.text_start <= document.size() &&
@@ -266,7 +273,7 @@ std::string write_source(const Bytes& document, const BookSettings& settings,
             std::vector<uint8_t> copy(address.begin(), address.end());
             // The address is written from its own bytes, as a directive's text.
             const DocumentShape none;
-            SourceWriter address_writer(copy, none);
+            SourceWriter address_writer(copy, none, page);
             address_writer.write(line, 0, copy.size(), Place::address, false);
             const std::string text = line.finish(true, true);
             source += (text.empty() ? "@address" : "@address " + text) + "\n";
