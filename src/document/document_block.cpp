@@ -1,9 +1,9 @@
 // The block and the settings record that this program's file carries. As linked, the reader
 // carries a short placeholder book; `tessel` writes the real book into a copy of the file.
 
+#include "document/document_block.h"
 #include "common/code_pages.h"
 #include "document/block_markers.h"
-#include "document/document_block.h"
 
 namespace tessel {
 
@@ -66,7 +66,11 @@ template <typename T> static const T& as_stored(const T& object) {
     return *address;
 }
 
-const DocumentBlock& carried_document_block() { return as_stored(document_block); }
-const SettingsRecord& carried_settings_record() { return as_stored(settings_record); }
+const DocumentBlock& carried_document_block() {
+    return as_stored(document_block);
+}
+const SettingsRecord& carried_settings_record() {
+    return as_stored(settings_record);
+}
 
 } // namespace tessel

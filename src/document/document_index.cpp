@@ -17,7 +17,9 @@ uint8_t character_at(const DocumentBlock& block, uint32_t position) {
     return block.text_area[position - 1];
 }
 
-bool has_header_line(uint8_t first) { return first == '#' || first == 'f' || first == 'p'; }
+bool has_header_line(uint8_t first) {
+    return first == '#' || first == 'f' || first == 'p';
+}
 
 // The position after the header line's CR (1 without a header line). A header line without
 // a CR takes the whole document, so that the text starts past its end.

@@ -33,8 +33,12 @@ constexpr uint8_t field_attribute = 0x1F;
 inline bool is_style_code(uint8_t c) {
     return c == 3 || c == 4 || c == 5 || c == 6 || c == 16 || c == 17;
 }
-inline bool is_emphasis_on(uint8_t c) { return c == 3 || c == 6 || c == 16; }
-inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
+inline bool is_emphasis_on(uint8_t c) {
+    return c == 3 || c == 6 || c == 16;
+}
+inline bool is_digit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
 
 struct ColourTriple {
     uint8_t normal = 0x07;

@@ -40,7 +40,7 @@ struct ToolRequest {
     uint32_t width = 78;        // --width: the columns that Markdown text is filled to
     bool transliterate = false; // --transliterate
     std::optional<CodePageRequest> code_page; // --codepage N|auto
-    bool quiet = false;         // -q: bind prints no summary
+    bool quiet = false;                       // -q: bind prints no summary
 };
 
 struct ParsedArguments {

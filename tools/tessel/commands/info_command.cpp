@@ -168,8 +168,8 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     out << '\n';
     if (has_settings) {
         const Bytes& address = *settings.address;
-        out << "Address line:   " << glyphs_of(address.data(), address.data() + address.size(), page)
-            << '\n';
+        out << "Address line:   "
+            << glyphs_of(address.data(), address.data() + address.size(), page) << '\n';
         out << "Print defaults: Epson codes " << (settings.epson_codes ? "on" : "off")
             << ", style characters to file " << (settings.style_characters ? "on" : "off") << '\n';
     } else {

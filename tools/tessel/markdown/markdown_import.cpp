@@ -97,8 +97,8 @@ class MarkdownImporter {
   public:
     MarkdownImporter(const Bytes& markdown, const ImportOptions& options, const CodePage& page,
                      Diagnostics& diagnostics)
-        : markdown_(markdown), options_(options), page_(page),
-          bullet_glyph_(bullet_glyph_of(page)), diagnostics_(diagnostics) {
+        : markdown_(markdown), options_(options), page_(page), bullet_glyph_(bullet_glyph_of(page)),
+          diagnostics_(diagnostics) {
         // Lines end as CommonMark ends them: with LF, CR LF or a CR alone.
         line_starts_.push_back(0);
         for (size_t i = 0; i < markdown.size(); ++i) {

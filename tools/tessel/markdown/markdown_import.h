@@ -16,9 +16,9 @@
 namespace tessel {
 
 struct ImportOptions {
-    uint32_t width = 78;        // the columns that text is filled to, at most 80
-    bool transliterate = false; // stand-ins for characters that the code page lacks
-    std::string title;          // the title when the text has no heading to give one
+    uint32_t width = 78;                      // the columns that text is filled to, at most 80
+    bool transliterate = false;               // stand-ins for characters that the code page lacks
+    std::string title;                        // the title when the text has no heading to give one
     std::optional<CodePageRequest> code_page; // 437 when not given; auto chooses from the text
 };
 
@@ -29,9 +29,9 @@ struct ImportedSource {
 };
 
 // Imports a Markdown text, in the code page asked for (the source names it with @codepage);
-// its added glyphs (bullets, rules, boxes, quote bars) are ones the page has. What it drops or cannot follow is reported at its Markdown line and
-// column to `diagnostics` as warnings, and what no book can show (lists and quotes nested too
-// deep for the screen) as errors.
+// its added glyphs (bullets, rules, boxes, quote bars) are ones the page has. What it drops or
+// cannot follow is reported at its Markdown line and column to `diagnostics` as warnings, and what
+// no book can show (lists and quotes nested too deep for the screen) as errors.
 ImportedSource import_markdown(const Bytes& markdown, const ImportOptions& options,
                                Diagnostics& diagnostics);
 

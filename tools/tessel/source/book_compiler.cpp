@@ -146,8 +146,8 @@ bool asks_for_transliteration(const std::vector<SourceLine>& lines) {
 }
 
 // The value of the first "@codepage" line, with where it stands; it holds for every line.
-std::optional<std::pair<std::u32string, Origin>> code_page_directive(
-    const std::vector<SourceLine>& lines) {
+std::optional<std::pair<std::u32string, Origin>>
+code_page_directive(const std::vector<SourceLine>& lines) {
     static const std::u32string word = U"@codepage";
     for (const SourceLine& line : lines) {
         if (line.text.compare(0, word.size(), word) != 0 ||

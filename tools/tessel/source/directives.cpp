@@ -2,8 +2,8 @@
 // "@style-characters", "@wrap", "@allow", "@transliterate", "@codepage", "@include" (read
 // before the parser, see include_files.cpp) and "@comment".
 
-#include "book/marker_check.h"
 #include "book/document_shape.h"
+#include "book/marker_check.h"
 #include "book/number_text.h"
 #include "document/document_block.h"
 #include "source/source_parser.h"
@@ -87,7 +87,7 @@ std::optional<ColourDefaults> colours_of(const std::vector<std::u32string>& word
 
 const std::vector<std::string>& directive_names() {
     static const std::vector<std::string> names = {
-        "title", "print", "colours", "colors",  "address",      "epson-codes", "style-characters",
+        "title", "print", "colours", "colors",  "address",       "epson-codes", "style-characters",
         "wrap",  "allow", "include", "comment", "transliterate", "codepage"};
     return names;
 }

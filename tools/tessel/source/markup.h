@@ -59,8 +59,8 @@ const std::vector<std::string>& warning_names();
 // The code page a source is read in, and how it came to be chosen.
 struct PageOfSource {
     const CodePage* page = &code_page_437();
-    bool automatic = false;        // chosen by auto
-    bool holds_everything = true;  // false: auto found no page that holds every character
+    bool automatic = false;       // chosen by auto
+    bool holds_everything = true; // false: auto found no page that holds every character
 };
 
 // Reads the lines of a source in `page`; every fault is reported to `diagnostics`. With
