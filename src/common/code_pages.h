@@ -4,6 +4,8 @@
 // the ASCII stand-ins. Every page shows 0..31 and 127 as code page 437 does (☺ ☻ ♥ … ⌂), as
 // PC fonts did, and 32..126 as ASCII; the pages differ in 128..255.
 
+#include "common/letter_case.h"
+
 #include <cstdint>
 
 namespace tessel {
@@ -40,10 +42,7 @@ bool page_defines(uint8_t byte, const CodePage& page);
 // The byte Find compares `byte` as: the capital of a letter. In code page 437 only 'a'..'z'
 // fold; in the other pages every letter pair the page holds (А/а, Ş/ş, Ω/ω) folds too.
 inline uint8_t folded(uint8_t byte, const CodePage& page) {
-    if (byte >= 'a' && byte <= 'z') {
-        return static_cast<uint8_t>(byte - 32);
-    }
-    return byte >= 128 ? page.capitals[byte - 128] : byte;
+    return byte >= 128 ? page.capitals[byte - 128] : upper_cased(byte);
 }
 
 } // namespace tessel
