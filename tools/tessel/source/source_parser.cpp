@@ -226,12 +226,14 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
             shown = code_point_name(c);
         }
         const std::string number = std::to_string(page.number);
+        // Where auto found no page for the whole text, the first error says so.
+        const bool say_why = !page_.holds_everything && !auto_failure_told_;
+        auto_failure_told_ = auto_failure_told_ || say_why;
         diagnostics_.error(origin, shown + " has no code page " + number + " form" +
-                                       (page_.holds_everything
-                                            ? ""
-                                            : " (auto: no code page holds every character of "
-                                              "the text; " +
-                                                  number + " holds the most)"));
+                                       (say_why ? " (auto: no code page holds every character "
+                                                  "of the text; " +
+                                                      number + " holds the most)"
+                                                : ""));
         return;
     }
     if (const char* meaning = meaning_in(target.place, byte)) {

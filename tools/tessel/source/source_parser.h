@@ -86,6 +86,7 @@ class SourceParser {
     std::map<std::string, uint32_t> directive_lines_;
     bool transliterate_ = false;
     PageOfSource page_;
+    bool auto_failure_told_ = false;
 
     uint32_t wrap_width_ = 0;              // 0: @wrap off
     bool paragraph_open_ = false;          // lines are being gathered into a paragraph
