@@ -402,6 +402,42 @@ test("the book in a web page reads as in the terminal", async (t) => {
             assertSameScreen(await settled(page), start, "opened again");
             await page.close();
         });
+
+        await t.test("a book in code page 866 shows and finds its letters as the terminal does",
+            async () => {
+                const source = path.join(work, "cyrillic.tsl");
+                const lines = ["@codepage 866", "@title Книга", "Ёлка, ёж и щи: АБВГДЕЖЗИЙ абвгдежзий ╔═╗"];
+                for (let n = 2; n <= 60; ++n) {
+                    lines.push(n === 40 ? "Строка сорок: ПРИВЕТ, мир" : `Line ${n}`);
+                }
+                fs.writeFileSync(source, lines.join("\n") + "\n");
+                const cyrillicBook = path.join(work, "cyrillic");
+                const cyrillicPage = path.join(work, "cyrillic.html");
+                execFileSync(path.join(bin, "tessel"), ["bind", "-q", source, "-o", cyrillicBook]);
+                execFileSync(path.join(bin, "tessel"), ["html", source, "-o", cyrillicPage]);
+                const term = new Terminal(cyrillicBook);
+                terminals.push(term);
+                const page = await openPage(browser, cyrillicPage);
+                const start = await pageScreen(page);
+                assertSameScreen(start, await term.screen("Esc: quit"), "866 start-up");
+                assert.strictEqual(start[1].text.trimEnd(), lines[2], "866 letters");
+                // Find a word typed in small Cyrillic letters: a key event for each character.
+                await page.keyboard.press("f");
+                await settled(page);
+                await page.evaluate((word) => {
+                    for (const key of word) {
+                        window.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true }));
+                    }
+                }, "привет");
+                await page.keyboard.press("Enter");
+                const found = await settled(page);
+                term.keys("f");
+                term.text("привет");
+                term.keys("Enter");
+                assertSameScreen(found, await term.screen(), "866 Find");
+                assert.strictEqual(found[11].text.trimEnd(), lines[41]);
+                await page.close();
+            });
     } finally {
         terminals.forEach((term) => term.close());
         await browser.close();
