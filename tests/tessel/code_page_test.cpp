@@ -159,13 +159,16 @@ TEST(CodePageImport, AddedGlyphsAreThePagesOwn) {
     const struct {
         uint16_t page;
         const char* bullet;
-    } cases[] = {{437, "∙"}, {866, "∙"}, {850, "·"}, {857, "·"}, {852, "■"}, {737, "∙"}};
+    } cases[] = {{437, "∙"}, {850, "·"}, {852, "■"}, {857, "·"}, {866, "∙"},
+                 {737, "∙"}, {869, "·"}, {860, "∙"}, {863, "∙"}, {865, "∙"}};
     for (const auto& c : cases) {
         ImportOptions options;
         options.code_page = CodePageRequest{false, c.page};
         Diagnostics diagnostics;
-        const ImportedSource imported = import_markdown(
-            bytes_of(std::string("# T\n\n- one\n\n> quoted\n\n---\n")), options, diagnostics);
+        const ImportedSource imported =
+            import_markdown(bytes_of(std::string("# T\n\n## Chapter\n\n- one\n\n> quoted\n\n"
+                                                 "| a | b |\n|---|---|\n| 1 | 2 |\n\n---\n")),
+                            options, diagnostics);
         const std::string& text = imported.text;
         EXPECT_EQ(text.rfind("@codepage", 0), c.page == 437 ? std::string::npos : 0u) << text;
         EXPECT_NE(text.find(std::string(c.bullet) + " one"), std::string::npos) << text;
