@@ -227,8 +227,9 @@ constexpr char latin_letters[] = "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeii
                                  "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL"
                                  "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
 // The Latin letter a reader of an ASCII terminal sees for U+0391..U+03A9 and for
-// U+0410..U+042F (the small letters take the small forms), and for U+0400..U+040F.
-constexpr char greek_letters[] = "ABGDEZHOIKLMNXOPRSSTYFXPO"; // (U+03A2 is final sigma's place)
+// U+0410..U+042F (the small letters take the small forms), and for U+0400..U+040F. U+03A2
+// is no letter: its place serves the final sigma, U+03C2.
+constexpr char greek_letters[] = "ABGDEZHOIKLMNXOPRSSTYFXPO";
 constexpr char cyrillic_letters[] = "ABVGDEZZIJKLMNOPRSTUFHCCSS'Y'EUA";
 constexpr char cyrillic_extra_letters[] = "EEDGESIIJLNCKIUD";
 // Signs of U+00A0..U+00BF.
