@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Books in their own code pages in a real terminal: a Cyrillic (866), a Greek (737) and a
 # Central European (852) book show their letters cell for cell, in UTF-8 and as ASCII
-# stand-ins; Find takes a Cyrillic word typed as UTF-8 and finds it in either case; a letter
-# the page lacks is refused by the line editor.
+# stand-ins; Find takes a Cyrillic word typed as UTF-8 and finds it in either case; Russian,
+# Greek and Polish Markdown texts bound with --codepage auto show and find their letters; a
+# letter the page lacks is refused by the line editor.
 source "$(dirname "$0")/lib.sh"
 
 # Writes BOOK from a source in PAGE whose line 1 is LETTERS, then 60 numbered lines of which
@@ -66,6 +67,36 @@ for word in привет МИР; do
     e2e_wait_for_command_bar
     e2e_check "Find '$word': line 30 on top" "Line 30" "$(trimmed_row 2)"
     e2e_check "Find '$word': line 40 on row 12" "Строка сорок: ПРИВЕТ, мир" "$(trimmed_row 12)"
+    e2e_keys Escape
+done
+
+# A Russian, a Greek and a Polish Markdown text with nothing but --codepage auto: each book
+# shows its letters, and Find of a word in the other case brings its line to row 12.
+markdown_book() {
+    local name=$1 title=$2 line=$3 n
+    {
+        printf '# %s\n\n' "$title"
+        for n in $(seq 30); do printf 'Line %d\n\n' "$n"; done
+        printf '%s\n' "$line"
+    } >"$E2E_DIR/$name.md"
+    "$TESSEL_BIN/tessel" bind -q "$E2E_DIR/$name.md" -o "$E2E_DIR/$name-md" --codepage auto
+}
+markdown_book russian Книга "Съешь же ещё этих мягких французских булок"
+markdown_book greek Βιβλίο "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία"
+markdown_book polish Książka "Zażółć gęślą jaźń"
+for book in "russian:Книга:БУЛОК:Съешь же ещё этих мягких французских булок" \
+    "greek:Βιβλίο:ΨΥΧΟΦΘΌΡΑ:Ξεσκεπάζω την ψυχοφθόρα βδελυγμία" \
+    "polish:Książka:GĘŚLĄ:Zażółć gęślą jaźń"; do
+    IFS=: read -r name title word line <<<"$book"
+    e2e_start 80 25 "./$name-md; echo status=\$?; sleep 60"
+    e2e_wait_for_command_bar
+    e2e_check "$name Markdown: the title row" "$title" "$(trimmed_row 1 | sed 's/^ *//')"
+    e2e_keys f
+    e2e_wait_for "Find:"
+    e2e_keys -l "$word"
+    e2e_keys Enter
+    e2e_wait_for_command_bar
+    e2e_check "$name Markdown: Find '$word' brings its line to row 12" "$line" "$(trimmed_row 12)"
     e2e_keys Escape
 done
 
