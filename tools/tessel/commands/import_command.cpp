@@ -58,7 +58,7 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
             << (diagnostics.error_count() == 1 ? " error" : " errors")
             << " to mend before it binds\n";
     } else if (!to_output) {
-        out << name << ": " << book_summary(book.document) << '\n';
+        out << name << ": " << book_summary(book.document, book.settings.code_page) << '\n';
     }
     return 0;
 }
