@@ -131,10 +131,12 @@ TEST_F(CodePageBookTest, ASourceInEachPageComesBack) {
 
 TEST_F(CodePageBookTest, TheOptionOnTheCommandLine) {
     write("ru.md", std::string("# Книга\n\nПривет, мир.\n"));
-    ASSERT_EQ(run({"bind", "-q", path("ru.md"), "-o", path("ru"), "--codepage", "auto", "--reader",
+    ASSERT_EQ(run({"bind", path("ru.md"), "-o", path("ru"), "--codepage", "auto", "--reader",
                    make_reader()}),
               0)
         << err_;
+    // The summary names the page auto chose.
+    EXPECT_EQ(out_.substr(out_.find(", 0 links")), ", 0 links, code page 866\n") << out_;
     ASSERT_EQ(run({"info", path("ru")}), 0) << err_;
     EXPECT_NE(out_.find("Title:          Книга\n"), std::string::npos) << out_;
     EXPECT_NE(out_.find("Code page:      866 (Cyrillic)\n"), std::string::npos) << out_;
