@@ -57,7 +57,7 @@ bool page_can_write(const CodePage& page, char32_t c, bool transliterate) {
     if (!transliterate) {
         return false;
     }
-    const auto stand_in = stand_in_for(c);
+    const auto stand_in = stand_in_for(c, page);
     if (!stand_in) {
         return false;
     }

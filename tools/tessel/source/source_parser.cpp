@@ -80,6 +80,24 @@ std::string quoted(const std::u32string& text) {
     return "'" + utf8_of(text) + "'";
 }
 
+bool is_picture_glyph(char32_t c) {
+    return (c >= 0x2500 && c <= 0x259F) || c == U'■';
+}
+
+std::string no_page_form_message(char32_t c, const CodePage& page, const std::string& written) {
+    std::string shown;
+    if (!written.empty()) {
+        shown = "'" + written + "' (" + code_point_name(c) + ")";
+    } else if (c >= 0xA0) {
+        shown = "'";
+        append_utf8(shown, c);
+        shown += "' (" + code_point_name(c) + ")";
+    } else {
+        shown = code_point_name(c);
+    }
+    return shown + " has no code page " + std::to_string(page.number) + " form";
+}
+
 std::string code_point_name(char32_t c) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
@@ -123,9 +141,11 @@ ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& dia
 
 void SourceParser::parse_line(const SourceLine& line) {
     const bool directive = !line.text.empty() && line.text[0] == U'@';
-    // With @wrap, consecutive text lines that begin with a character make a paragraph.
-    const bool paragraph_line =
-        !directive && wrap_width_ > 0 && !line.text.empty() && !is_blank(line.text[0]);
+    // With @wrap, consecutive text lines that begin with a character make a paragraph; a line
+    // that begins with a box-drawing or block glyph is part of a picture (a box drawn at the
+    // margin) and stays as it is, as an indented line does.
+    const bool paragraph_line = !directive && wrap_width_ > 0 && !line.text.empty() &&
+                                !is_blank(line.text[0]) && !is_picture_glyph(line.text[0]);
     if (!paragraph_line) {
         end_paragraph();
     } else if (!paragraph_open_) {
@@ -208,7 +228,7 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
     const CodePage& page = *page_.page;
     const int byte = byte_of_glyph(c, page);
     if (byte < 0 && transliterate_) {
-        if (const auto stand_in = stand_in_for(c)) {
+        if (const auto stand_in = stand_in_for(c, page)) {
             out_.transliterated.record(c);
             for (const char32_t s : *stand_in) {
                 emit_character(s, origin, target);
@@ -217,19 +237,11 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
         }
     }
     if (byte < 0) {
-        std::string shown;
-        if (c >= 0xA0) {
-            shown = "'";
-            append_utf8(shown, c);
-            shown += "' (" + code_point_name(c) + ")";
-        } else {
-            shown = code_point_name(c);
-        }
-        const std::string number = std::to_string(page.number);
         // Where auto found no page for the whole text, the first error says so.
         const bool say_why = !page_.holds_everything && !auto_failure_told_;
         auto_failure_told_ = auto_failure_told_ || say_why;
-        diagnostics_.error(origin, shown + " has no code page " + number + " form" +
+        const std::string number = std::to_string(page.number);
+        diagnostics_.error(origin, no_page_form_message(c, page) +
                                        (say_why ? " (auto: no code page holds every character "
                                                   "of the text; " +
                                                       number + " holds the most)"
