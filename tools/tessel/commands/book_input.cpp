@@ -43,6 +43,7 @@ ImportOptions import_options_of(const ToolRequest& request) {
     options.given_title = request.title;
     options.print = request.print;
     options.colours = request.markdown_colours;
+    options.allowed = request.allowed;
     return options;
 }
 
@@ -81,6 +82,9 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
         options.path = path;
         options.transliterate = request.transliterate;
         options.code_page = request.code_page;
+        for (const std::string& kind : request.allowed) {
+            diagnostics.allow(kind);
+        }
         book = compile_source(input->bytes, diagnostics, options);
     }
     diagnostics.print(err, path);

@@ -27,6 +27,7 @@ const std::vector<OptionUsage>& option_usages() {
          "the book's code page: 437, 850, 852, 857, 866, 737, 869, 860, 863, 865, or auto"},
         {"--title", nullptr, "TITLE", "a Markdown book's title"},
         {"--print", nullptr, "none|printer|file", "whether a Markdown book may be printed"},
+        {"--allow", nullptr, "NAME[,NAME]", "silence the warnings of these kinds (as @allow)"},
         {"--against", nullptr, "READER", "verify: compare with this reader only"},
         {"--quiet", "-q", nullptr, "bind: say nothing when the book is written"},
         {"--help", "-h", nullptr, "this help, or a command's own"},
@@ -47,7 +48,8 @@ const std::vector<CommandUsage>& command_usages() {
     static const std::string import_form =
         std::string("import FILE.md [-o SOURCE] ") + source_options;
     static const std::vector<const char*> reading = {
-        "--from", "--width", "--transliterate", "--codepage", "--title", "--print", "--colours"};
+        "--from",  "--width",   "--transliterate", "--codepage",
+        "--title", "--print", "--colours",       "--allow"};
     const auto with_reading = [](std::vector<const char*> options) {
         options.insert(options.end(), reading.begin(), reading.end());
         return options;
@@ -190,11 +192,14 @@ std::string tool_help_text() {
         text += "  " + option_shown(option) + "\n    " + option.meaning + "\n";
     }
     text += "\nSOURCE is a book source (.tsl) or a Markdown text (.md). SOURCE-OPTIONS:\n"
-            "--from markdown|tessel, --width N, --transliterate, --codepage N|auto, and for\n"
-            "Markdown --title TITLE, --print none|printer|file, --colours COLOURS. READER\n"
-            "defaults to the tessel-reader beside this program. BOOK is always a new file;\n"
-            "READER is never changed. Exit status: 0 done (warnings allowed), 1 errors,\n"
-            "nothing written, 2 wrong usage.\n";
+            "--from markdown|tessel, --width N, --transliterate, --codepage N|auto, --allow\n"
+            "NAME[,NAME], and for Markdown --title TITLE, --print none|printer|file,\n"
+            "--colours COLOURS.\n"
+            "SOURCE may be - for standard input. READER defaults to the tessel-reader\n"
+            "beside this program. BOOK is written beside its name and renamed over it: an\n"
+            "existing regular file is replaced, anything else is refused; READER is never\n"
+            "changed. Exit status: 0 done (warnings allowed), 1 errors, nothing written,\n"
+            "2 wrong usage.\n";
     return text;
 }
 
