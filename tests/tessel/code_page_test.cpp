@@ -182,5 +182,34 @@ TEST(CodePageImport, AddedGlyphsAreThePagesOwn) {
     }
 }
 
+TEST(CodePageImport, TheFrontMatterNamesThePage) {
+    const struct {
+        std::string front_matter;
+        std::optional<CodePageRequest> option;
+        uint16_t page; // 0: refused
+    } cases[] = {
+        {"codepage: 866", std::nullopt, 866},
+        {"codepage: auto", std::nullopt, 866},
+        {"codepage: 437", std::nullopt, 0},                  // the text's letters are not in 437
+        {"codepage: 437", CodePageRequest{false, 866}, 866}, // --codepage comes first
+        {"codepage: 1252", std::nullopt, 0},
+    };
+    for (const auto& c : cases) {
+        ImportOptions options;
+        options.code_page = c.option;
+        Diagnostics diagnostics;
+        const ImportedSource imported =
+            import_markdown(bytes_of("---\ntessel:\n  " + c.front_matter + "\n---\nПривет, мир.\n"),
+                            options, diagnostics);
+        Diagnostics bound;
+        const CompiledBook book = compile_source(bytes_of(imported.text), bound);
+        const bool refused = diagnostics.has_errors() || bound.has_errors();
+        EXPECT_EQ(refused, c.page == 0) << c.front_matter << "\n" << imported.text;
+        if (c.page != 0) {
+            EXPECT_EQ(book.settings.code_page, c.page) << c.front_matter;
+        }
+    }
+}
+
 } // namespace
 } // namespace tessel::tool_test
