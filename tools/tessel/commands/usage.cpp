@@ -47,9 +47,9 @@ const std::vector<CommandUsage>& command_usages() {
         std::string("preview SOURCE [--reader READER] ") + source_options;
     static const std::string import_form =
         std::string("import FILE.md [-o SOURCE] ") + source_options;
-    static const std::vector<const char*> reading = {
-        "--from",  "--width",   "--transliterate", "--codepage",
-        "--title", "--print", "--colours",       "--allow"};
+    static const std::vector<const char*> reading = {"--from",     "--width", "--transliterate",
+                                                     "--codepage", "--title", "--print",
+                                                     "--colours",  "--allow"};
     const auto with_reading = [](std::vector<const char*> options) {
         options.insert(options.end(), reading.begin(), reading.end());
         return options;
