@@ -3,6 +3,7 @@
 // file.
 
 #include "document/document_block.h"
+#include "common/code_pages.h"
 #include "document/block_markers.h"
 #include "document/volume_area.h"
 
@@ -48,6 +49,8 @@ consteval SettingsRecord make_delivered_settings() {
     for (int i = 0; i < address_line_capacity; ++i) {
         record.address_line[i] = i < length ? static_cast<uint8_t>(delivered_address_line[i]) : ' ';
     }
+    record.code_page[0] = default_code_page_number & 0xFF;
+    record.code_page[1] = default_code_page_number >> 8;
     return record;
 }
 

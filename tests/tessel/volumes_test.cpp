@@ -44,10 +44,10 @@ TEST_F(VolumesTest, ABookOfOneVolumeIsWhatItAlwaysWas) {
          "  {link 1 a}  Alpha\n  {link 2 b}  Beta\n{anchor a}{u Alpha} and {i more}\tafter a "
          "tab\n{anchor b}Beta, the end\n",
          "aa019f0b9a52d72f2fc203c642069f67650f3c52bd56f6e824895d74750e2efc",
-         "1f73b1832a780d7f75137280f0cc8b564f04d5667b62e327e2640d7b071c95aa"},
+         "a365c8cf350ee9a52546287152faff26334fe0235dde1e846207b9446d6b6d08"},
         {"Just text\nwithout a title, {b bold}\n",
          "4bb31ef952ec9a89123f2754a08ffd4d702168827f891a796b5a0b7a403d4cd3",
-         "1964569d0cc30cb573af9dde3052483cc22c69ff25ed7bb63ba16d4e3c9c85f3"},
+         "ecdda962881f1fb6621e5163a2d2ad1da360ec36294387c1e1d948b369dd1f05"},
     };
     std::string reason;
     const auto contents = read_whole_file(template_path, reason, book_read_limit);
@@ -128,6 +128,28 @@ TEST_F(VolumesTest, VolumesAndTheirLinksBindExtractAndBindAgain) {
     EXPECT_NE(out_.find("Volumes:        3 of 64"), std::string::npos) << out_;
     EXPECT_NE(out_.find("Vol 2  Second: 27 bytes, 1 lines, 1 picks"), std::string::npos) << out_;
     EXPECT_NE(out_.find("Alt-2  volume 3, line 2"), std::string::npos) << out_;
+}
+
+// Every volume is in the book's one code page: its letters are bytes of 866 in every volume,
+// and the source that extract writes names the page once and binds to the same book.
+TEST_F(VolumesTest, VolumesShareTheBooksCodePage) {
+    write("ru.tsl", std::string("@codepage 866\n@title Книга\nОдин\n@volume Том два\nДва\n"));
+    ASSERT_EQ(run({"bind", path("ru.tsl"), "-o", path("book"), "--reader", template_path}), 0)
+        << err_;
+    EXPECT_NE(out_.find("2 volumes, code page 866"), std::string::npos) << out_;
+    ASSERT_EQ(run({"extract", "--raw", "--volume", "2", path("book")}), 0) << err_;
+    EXPECT_EQ(bytes_of(out_), bytes_of("#\x92\xAE\xAC \xA4\xA2\xA0\r\x84\xA2\xA0\r"));
+    ASSERT_EQ(run({"extract", path("book"), "-o", path("back.tsl")}), 0) << err_;
+    const Bytes back = read("back.tsl");
+    const std::string source(back.begin(), back.end());
+    EXPECT_EQ(source.rfind("@codepage 866\n", 0), 0u) << source;
+    EXPECT_NE(source.find("\n@volume Том два\nДва\n"), std::string::npos) << source;
+    ASSERT_EQ(run({"bind", "-q", path("back.tsl"), "-o", path("again"), "--reader", template_path}),
+              0)
+        << err_;
+    EXPECT_EQ(read("again"), read("book"));
+    ASSERT_EQ(run({"info", path("book")}), 0) << err_;
+    EXPECT_NE(out_.find("Vol 2  Том два: 13 bytes"), std::string::npos) << out_;
 }
 
 TEST_F(VolumesTest, FaultsStandAtTheirVolumesLines) {

@@ -15,7 +15,7 @@ struct ReaderImage {
     Bytes bytes;
     unsigned permissions = 0755;
     size_t block_offset = 0;               // where the 50,011-byte block starts
-    std::optional<size_t> settings_offset; // where the 60-byte settings record starts
+    std::optional<size_t> settings_offset; // where the settings record starts
     std::optional<size_t> volumes_offset;  // where the volume area starts, in a reader with one
 
     uint8_t* block() { return bytes.data() + block_offset; }
