@@ -33,7 +33,8 @@ bool links_stay_in_book(const DocumentText& text, uint32_t count) {
 
 } // namespace
 
-VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, VolumeTable& table) {
+VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, VolumeTable& table,
+                          VolumePages* pages) {
     VolumeCheck check;
     table.count = 1;
     if (area.more_volumes > most_volumes - 1) {
@@ -41,8 +42,15 @@ VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, Vo
         check.count = area.more_volumes + 1u;
         return check;
     }
+    const uint32_t count = area.more_volumes + 1u;
+    if (count > 1 && !links_stay_in_book(text_of_block(block), count)) {
+        check.fault = VolumeFault::link_to_missing_volume;
+        check.volume = 1;
+        return check;
+    }
+    // Each volume is read once, whole, and then left.
     uint32_t place = 0;
-    for (uint32_t k = 2; k <= area.more_volumes + 1u; ++k) {
+    for (uint32_t k = 2; k <= count; ++k) {
         check.volume = k;
         if (place + 2 > static_cast<uint32_t>(volume_bytes_size)) {
             check.fault = VolumeFault::past_area_end;
@@ -63,19 +71,16 @@ VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, Vo
             check.fault = VolumeFault::document_fault;
             return check;
         }
+        if (!links_stay_in_book(text, count)) {
+            check.fault = VolumeFault::link_to_missing_volume;
+            return check;
+        }
+        if (pages != nullptr) {
+            pages->leave(area.volume_bytes + place, 2 + characters);
+        }
         place += 2 + characters;
     }
-    table.count = static_cast<uint8_t>(area.more_volumes + 1);
-    if (table.count > 1) {
-        for (uint32_t k = 1; k <= table.count; ++k) {
-            if (!links_stay_in_book(volume_text(block, area, table, k), table.count)) {
-                check.fault = VolumeFault::link_to_missing_volume;
-                check.volume = k;
-                table.count = 1;
-                return check;
-            }
-        }
-    }
+    table.count = static_cast<uint8_t>(count);
     check.volume = 0;
     return check;
 }

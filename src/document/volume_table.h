@@ -5,6 +5,7 @@
 #include "document/document_block.h"
 #include "document/document_index.h"
 #include "document/volume_area.h"
+#include "platform/volume_pages.h"
 
 #include <cstdint>
 
@@ -35,8 +36,10 @@ struct VolumeCheck {
 
 // Checks volumes 2..N of the area and fills `table`; volume 1 is checked by
 // `check_document_block`. With more than one volume, every link of every volume must lead
-// into a volume the book has.
-VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, VolumeTable& table);
+// into a volume the book has. Each of volumes 2..N is read once and then left to `pages`,
+// when given.
+VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, VolumeTable& table,
+                          VolumePages* pages = nullptr);
 // A one-line description of the fault for the reader's error message.
 const char* describe_volume_fault(VolumeFault fault);
 

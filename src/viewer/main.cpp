@@ -3,6 +3,7 @@
 #include "common/code_pages.h"
 #include "document/document_index.h"
 #include "document/volume_table.h"
+#include "platform/terminal/mapped_volume_pages.h"
 #include "platform/terminal/terminal_command_line.h"
 #include "platform/terminal/terminal_platform.h"
 #include "viewer/viewer.h"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     }
     const VolumeArea& area = carried_volume_area();
     VolumeTable volumes;
-    const VolumeCheck check = check_volumes(block, area, volumes);
+    MappedVolumePages pages;
+    const VolumeCheck check = check_volumes(block, area, volumes, &pages);
     if (check.fault != VolumeFault::none) {
         report_volume_fault(name, check);
         return 1;

@@ -12,7 +12,8 @@
 // Checked: the check of an accepted table gives every volume inside the area and within the
 // format's limits, and every link of a book of several volumes leads into one of its volumes;
 // a refused table has a description; a session reads neither block nor area outside them (the
-// address sanitizer's redzones around both, on the heap) and changes neither.
+// address sanitizer's redzones around both, on the heap) and changes neither; every volume the
+// check or the session leaves lies inside the area's volume bytes.
 
 #include "document/block_markers.h"
 #include "document/document_block.h"
@@ -53,6 +54,20 @@ void check_table(const DocumentBlock& block, const VolumeArea& area, const Volum
     }
 }
 
+// The volumes left by the check and the session: never a byte outside the area's volume bytes.
+class WatchedPages : public VolumePages {
+  public:
+    explicit WatchedPages(const VolumeArea& area) : area_(area) {}
+    void leave(const uint8_t* begin, uint32_t size) override {
+        check(begin >= area_.volume_bytes && size <= volume_bytes_size &&
+                  begin + size <= area_.volume_bytes + volume_bytes_size,
+              "a volume left outside the area");
+    }
+
+  private:
+    const VolumeArea& area_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     auto table = std::make_unique<VolumeTable>();
-    const VolumeCheck result = check_volumes(*block, *area, *table);
+    WatchedPages pages(*area);
+    const VolumeCheck result = check_volumes(*block, *area, *table, &pages);
     if (result.fault != VolumeFault::none) {
         check(describe_volume_fault(result.fault) != nullptr, "a fault without a description");
         return 0;
@@ -98,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check_table(*block, *area, *table);
 
     FakePlatform fake(25);
+    fake.platform().volume_pages = &pages;
     std::string script(reinterpret_cast<const char*>(keys), key_count);
     script += "\x1b\x1b\x1b";
     fake.type(script);
