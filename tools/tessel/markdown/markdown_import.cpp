@@ -44,11 +44,12 @@ constexpr size_t screen_lines = 22; // the text window of a 24-row terminal
 // Lists and block quotes inside each other: each level takes two columns or more of the
 // screen's 80, so deeper ones have no room left to show their text.
 constexpr int most_nested_blocks = 32;
-// What the import writes at most: twice what a book holds, enough for the source to show where
-// the book passes its limits, and for the author to see what to cut; no more, however long the
-// text and however much a line of it makes (an empty heading makes a box of three lines).
-constexpr size_t most_written_characters = 2 * 49999;
-constexpr size_t most_written_lines = 2 * 6998;
+// What the import writes at most: four volumes, more than the words of a text within the read
+// limit make; no more, however much a line of it makes (an empty heading makes a box of three
+// lines), so that the tool's memory stays within its bound.
+constexpr size_t written_volumes = 4;
+constexpr size_t most_written_characters = written_volumes * most_document_characters;
+constexpr size_t most_written_lines = written_volumes * most_document_lines;
 
 // The lines a block is written into: what stands in front of its first line (a list item's
 // bullet) and of every other line (the hanging indent, the quote bars), and the width left.
@@ -758,8 +759,8 @@ bool MarkdownImporter::room_for(size_t characters, Origin origin) {
         return true;
     }
     diagnostics_.warning(origin, "text-left-out",
-                         "the book is twice as long here as a book may be: the rest of the text "
-                         "is left out");
+                         "the import has written four volumes here, the most it writes of one "
+                         "text: the rest of the text is left out");
     text_left_out_ = true;
     return false;
 }
