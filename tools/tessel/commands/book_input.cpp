@@ -1,8 +1,8 @@
 #include "commands/book_input.h"
 
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "markdown/markdown_import.h"
+#include "support/number_text.h"
 
 #include <ostream>
 

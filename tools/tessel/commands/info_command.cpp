@@ -3,7 +3,6 @@
 #include "book/book_output.h"
 #include "book/book_settings.h"
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "book/program_machine.h"
 #include "book/reader_templates.h"
 #include "book/reader_verification.h"
@@ -13,6 +12,7 @@
 #include "document/document_index.h"
 #include "source/code_page_choice.h"
 #include "source/source_text.h"
+#include "support/number_text.h"
 
 #include <cstring>
 #include <memory>

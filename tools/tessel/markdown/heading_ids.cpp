@@ -1,10 +1,10 @@
 #include "markdown/heading_ids.h"
 
-#include "book/file_access.h"
 #include "common/digits.h"
 #include "source/source_text.h"
 #include "source/transliteration.h"
 #include "source/unicode_text.h"
+#include "support/file_access.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,6 @@
 
 #include "book/document_limits.h"
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "book/reader_image.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
@@ -11,6 +10,7 @@
 #include "source/source_parser.h"
 #include "source/source_text.h"
 #include "source/suggestions.h"
+#include "support/number_text.h"
 
 namespace tessel {
 

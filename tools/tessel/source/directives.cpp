@@ -4,11 +4,11 @@
 
 #include "book/document_shape.h"
 #include "book/marker_check.h"
-#include "book/number_text.h"
 #include "common/digits.h"
 #include "document/document_block.h"
 #include "source/source_parser.h"
 #include "source/suggestions.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 
