@@ -1,9 +1,9 @@
 #include "book/reader_image.h"
 
-#include "book/number_text.h"
 #include "document/block_markers.h"
 #include "document/volume_area.h"
 #include "document/volume_table.h"
+#include "support/number_text.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,5 @@
 #include "markdown/markdown_import.h"
 
-#include "book/number_text.h"
 #include "common/code_pages.h"
 #include "common/screen_width.h"
 #include "document/document_format.h"
@@ -12,6 +11,7 @@
 #include "source/source_text.h"
 #include "source/suggestions.h"
 #include "source/unicode_text.h"
+#include "support/number_text.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>

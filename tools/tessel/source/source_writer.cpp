@@ -3,10 +3,10 @@
 #include "book/colour_schemes.h"
 #include "book/document_limits.h"
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "common/code_pages.h"
 #include "document/link_target.h"
 #include "source/source_text.h"
+#include "support/number_text.h"
 
 #include <map>
 #include <set>
