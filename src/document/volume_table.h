@@ -38,13 +38,13 @@ struct VolumeCheck {
 // `check_document_block`. With more than one volume, every link of every volume must lead
 // into a volume the book has. Each of volumes 2..N is read once and then left to `pages`,
 // when given.
-VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, VolumeTable& table,
-                          VolumePages* pages = nullptr);
+VolumeCheck check_volumes(const DocumentBlock& block, const CarriedVolumes& area,
+                          VolumeTable& table, VolumePages* pages = nullptr);
 // A one-line description of the fault for the reader's error message.
 const char* describe_volume_fault(VolumeFault fault);
 
 // Volume `volume` (1..count) of a book whose table `check_volumes` filled.
-DocumentText volume_text(const DocumentBlock& block, const VolumeArea& area,
+DocumentText volume_text(const DocumentBlock& block, const CarriedVolumes& area,
                          const VolumeTable& table, uint32_t volume);
 
 } // namespace tessel

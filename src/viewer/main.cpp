@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    const VolumeArea& area = carried_volume_area();
+    const CarriedVolumes area = carried_volumes();
     VolumeTable volumes;
     MappedVolumePages pages;
     const VolumeCheck check = check_volumes(block, area, volumes, &pages);

@@ -9,7 +9,8 @@ bool has_volumes(const ViewerState& v) {
 }
 
 void select_volume(ViewerState& v, uint8_t volume) {
-    if (volume < 1 || volume > v.volumes.count || volume == v.volume || v.volume_area == nullptr) {
+    if (volume < 1 || volume > v.volumes.count || volume == v.volume ||
+        v.volume_area.volume_bytes == nullptr) {
         return;
     }
     if (v.volume == 1) {
@@ -21,8 +22,7 @@ void select_volume(ViewerState& v, uint8_t volume) {
     }
     const bool to_printer = v.print_to_printer_allowed;
     const bool to_file = v.print_to_file_allowed;
-    v.text =
-        volume == 1 ? DocumentText{} : volume_text(*v.block, *v.volume_area, v.volumes, volume);
+    v.text = volume == 1 ? DocumentText{} : volume_text(*v.block, v.volume_area, v.volumes, volume);
     build_index(volume == 1 ? text_of_block(*v.block) : v.text, v);
     v.print_to_printer_allowed = to_printer;
     v.print_to_file_allowed = to_file;
