@@ -260,13 +260,7 @@ void Presenter::show_too_small() {
         cursor_shown_ = 0;
     }
     char line[96];
-    int length = std::snprintf(line, sizeof line, "The reader needs %dx%d; the terminal is %dx%d.",
-                               fewest_terminal_columns, fewest_terminal_rows, writer_.columns(),
-                               writer_.rows());
-    if (length > writer_.columns() - 1) {
-        length = writer_.columns() > 1 ? writer_.columns() - 1 : 0;
-    }
-    line[length] = '\0';
+    too_small_line(line, writer_.columns(), writer_.rows());
     writer_.control(line);
     writer_.forget();
 }

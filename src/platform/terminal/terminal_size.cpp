@@ -2,6 +2,8 @@
 
 #include "platform/video.h"
 
+#include <cstdio>
+
 namespace tessel {
 
 bool terminal_size_fits(int columns, int rows, std::string& why) {
@@ -12,6 +14,16 @@ bool terminal_size_fits(int columns, int rows, std::string& why) {
           "; the reader needs at least " + std::to_string(fewest_terminal_columns) +
           " columns and " + std::to_string(fewest_terminal_rows) + " rows";
     return false;
+}
+
+int too_small_line(char (&line)[96], int columns, int rows) {
+    int length = std::snprintf(line, sizeof line, "The reader needs %dx%d; the terminal is %dx%d.",
+                               fewest_terminal_columns, fewest_terminal_rows, columns, rows);
+    if (length > columns - 1) {
+        length = columns > 1 ? columns - 1 : 0;
+    }
+    line[length] = '\0';
+    return length;
 }
 
 int rows_used(int rows) {

@@ -16,6 +16,14 @@ bool is_target_name(const std::string& name) {
     return false;
 }
 
+bool is_windows_target(const std::string& target) {
+    return target.starts_with("windows-");
+}
+
+std::string program_suffix_of(const std::string& target) {
+    return is_windows_target(target) ? ".exe" : "";
+}
+
 std::string target_name_list() {
     std::string list;
     for (const char* target : target_names) {
@@ -33,7 +41,7 @@ std::string template_folder() {
 }
 
 std::string template_path(const std::string& folder, const std::string& target) {
-    return folder + "/" + target + "/tessel-reader";
+    return folder + "/" + target + "/tessel-reader" + program_suffix_of(target);
 }
 
 std::string fingerprint_path(const std::string& template_file) {

@@ -10,16 +10,22 @@
 namespace tessel {
 
 // The targets a book can be made for, in the order they are listed.
-inline constexpr const char* target_names[] = {"x86_64", "aarch64", "armhf", "riscv64"};
+inline constexpr const char* target_names[] = {"x86_64", "aarch64", "armhf", "riscv64",
+                                               "windows-x86_64"};
 
 bool is_target_name(const std::string& name);
+// True for the targets whose programs are Windows programs (their names begin "windows-").
+bool is_windows_target(const std::string& target);
+// How the names of the target's program files end: ".exe" for Windows, else nothing.
+std::string program_suffix_of(const std::string& target);
 // "x86_64, aarch64, armhf, riscv64".
 std::string target_name_list();
 
 // The folder of the templates: PROGRAM_FOLDER/../lib/tessel, written without the "..".
 std::string template_folder();
 
-// FOLDER/TARGET/tessel-reader, and the fingerprint file beside it.
+// FOLDER/TARGET/tessel-reader (tessel-reader.exe for Windows), and the fingerprint file beside
+// it.
 std::string template_path(const std::string& folder, const std::string& target);
 std::string fingerprint_path(const std::string& template_file);
 

@@ -1,0 +1,35 @@
+#pragma once
+// Output files by the name typed, and the printer "LPT1", on Windows. A name is a path,
+// relative to the current folder, only ever opened; its bytes of code page 437 name the file
+// by their glyphs. Only a file on disk is written: a device name (CON, NUL, LPT1...) is
+// refused as a file, as the terminal refuses what is not a regular file.
+
+#include "platform/files.h"
+#include "platform/printer.h"
+#include "platform/windows/handle_stream.h"
+
+namespace tessel {
+
+class ConsoleFiles : public Files {
+  public:
+    bool open_for_reading(const ShortString& name) override;
+    // The stream lives in this object: one output file at a time.
+    OutputStream* create(const ShortString& name) override;
+
+  private:
+    HandleStream stream_;
+};
+
+// "LPT1" is the device named by the environment variable TESSEL_PRINTER, else LPT1 itself. A
+// file named there is appended to, like a printer that keeps printing.
+class ConsolePrinter : public Printer {
+  public:
+    // Ready when the device opens for writing; not ready when it cannot be opened.
+    uint8_t status() override;
+    OutputStream& open() override;
+
+  private:
+    HandleStream stream_;
+};
+
+} // namespace tessel

@@ -1,0 +1,15 @@
+#pragma once
+// Giving the console back when the reader ends without finishing: on Ctrl-C, Ctrl-Break, the
+// window's closing, logging off and shutting down, and on a crash. The console's input mode
+// and its screen buffer are put back as they were, once, from whichever path comes first.
+
+#include <windows.h>
+
+namespace tessel::console_restore {
+
+// What to put back: the input handle's mode, and the screen buffer that was active.
+void arm(HANDLE input, DWORD input_mode, HANDLE original_screen);
+// Puts it back (the first call only) and disarms.
+void restore();
+
+} // namespace tessel::console_restore

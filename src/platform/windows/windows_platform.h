@@ -1,0 +1,47 @@
+#pragma once
+// The reader's platform in a Windows console. Constructing it touches nothing; `check_console`
+// tells whether the console will do; the reader's screen buffer and input mode come with the
+// first drawing; `finish` (also run by the destructor) gives the console back as it was.
+
+#include "platform/platform.h"
+#include "platform/terminal/terminal_command_line.h"
+#include "platform/windows/console_clock.h"
+#include "platform/windows/console_files.h"
+#include "platform/windows/console_keyboard.h"
+#include "platform/windows/console_screen.h"
+#include "platform/windows/console_session.h"
+
+#include <string>
+
+namespace tessel {
+
+// The name the program was started by, without its folder or ".exe", for its messages: a book
+// renamed `mybook.exe` speaks as "mybook". "tessel-reader" where there is none.
+std::string console_program_name(int argc, char** argv);
+
+class WindowsPlatform {
+  public:
+    WindowsPlatform(int argc, char** argv);
+    WindowsPlatform(const WindowsPlatform&) = delete;
+    WindowsPlatform& operator=(const WindowsPlatform&) = delete;
+    ~WindowsPlatform() { finish(); }
+
+    // Standard input and output must be a console of at least 80 columns and 24 rows. False
+    // with `why` (nothing touched) otherwise.
+    bool check_console(std::string& why);
+    Platform& platform() { return platform_; }
+    void finish() { session_.finish(); }
+
+  private:
+    ConsoleScreenModel model_;
+    ConsoleSession session_;
+    ConsoleScreen screen_;
+    ConsoleKeyboard keyboard_;
+    ConsolePrinter printer_;
+    ConsoleFiles files_;
+    ConsoleClock clock_;
+    TerminalCommandLine command_line_;
+    Platform platform_;
+};
+
+} // namespace tessel
