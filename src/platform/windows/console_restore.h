@@ -7,9 +7,10 @@
 
 namespace tessel::console_restore {
 
-// What to put back: the input handle's mode, and the screen buffer that was active.
-void arm(HANDLE input, DWORD input_mode, HANDLE original_screen);
-// Puts it back (the first call only) and disarms.
+// What to put back: the input handle's mode, and the screen buffer that was active; the
+// reader's own screen buffer is blanked first.
+void arm(HANDLE input, DWORD input_mode, HANDLE original_screen, HANDLE reader_screen);
+// Blanks the reader's screen and puts the console back (the first call only), and disarms.
 void restore();
 
 } // namespace tessel::console_restore

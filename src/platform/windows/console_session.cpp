@@ -59,7 +59,7 @@ void ConsoleSession::begin() {
     if (screen_ == INVALID_HANDLE_VALUE) {
         screen_ = output_;
     }
-    console_restore::arm(input_, input_mode, output_);
+    console_restore::arm(input_, input_mode, output_, screen_);
     SetConsoleActiveScreenBuffer(screen_);
     // Key and window events one by one: no line input, no echo, Ctrl-C as a key.
     SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
@@ -196,17 +196,6 @@ void ConsoleSession::finish() {
     }
     finished_ = true;
     if (begun_) {
-        // Blank, as the terminal's screen is left: a console that does not draw the buffer
-        // given back anew (wine's, in a terminal) shows no page of the book after it.
-        CONSOLE_SCREEN_BUFFER_INFO info{};
-        if (screen_ != output_ && GetConsoleScreenBufferInfo(screen_, &info)) {
-            const DWORD cells =
-                static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-            DWORD written = 0;
-            FillConsoleOutputAttribute(screen_, 0x07, cells, COORD{0, 0}, &written);
-            FillConsoleOutputCharacterW(screen_, L' ', cells, COORD{0, 0}, &written);
-            SetConsoleCursorPosition(screen_, COORD{0, 0});
-        }
         console_restore::restore();
         if (screen_ != output_) {
             CloseHandle(screen_);

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# A book for Windows under wine in a real terminal, beside the same book for this machine: the
+# start-up screen cell for cell with its colours, Down, PgDn, End, Home, Alt-1, a link digit,
+# a find and its highlight, F1 and back, a resize, the print job's file byte for byte, and Esc
+# with exit status 0. Skipped (status 77) where wine is not installed or cannot run a console
+# program here, or where there is neither the Windows template nor its compiler.
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+template="$TESSEL_BIN/../lib/tessel/windows-x86_64/tessel-reader.exe"
+if ! command -v wine >/dev/null 2>&1; then
+    echo "skipped: wine is not installed (package wine)"
+    exit 77
+fi
+if [ ! -f "$template" ]; then
+    if command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1; then
+        echo "not ok - no Windows template at $template (scripts/build-targets windows-x86_64 builds it)"
+        exit 1
+    fi
+    echo "skipped: no Windows template, and x86_64-w64-mingw32-g++ is not installed (package g++-mingw-w64-x86-64)"
+    exit 77
+fi
+
+# A wine of its own for the test: no dialogs, no messages of wine's on the pane.
+export WINEPREFIX="$E2E_DIR/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+{
+    echo '@title Harbour charts'
+    echo '@print file'
+    echo '{b Contents}'
+    echo '   {link 1 tides}  Tides'
+    for n in $(seq 4 30); do echo "Chart line $n"; done
+    echo '{anchor tides}Tides {u of the} bay ½ ░▒▓ ☺'
+    for n in $(seq 32 90); do echo "Tide line $n, with the {b beacon} word"; done
+} >"$E2E_DIR/charts.tsl"
+"$TESSEL_BIN/tessel" bind "$E2E_DIR/charts.tsl" -o "$E2E_DIR/charts" -q
+"$TESSEL_BIN/tessel" bind "$E2E_DIR/charts.tsl" --target windows-x86_64 -o "$E2E_DIR/charts" -q
+e2e_check "bind --target windows-x86_64 names the book .exe" yes \
+    "$([ -f "$E2E_DIR/charts.exe" ] && echo yes)"
+e2e_check "the Windows book: info names the machine" "windows-x86_64 (Windows on x86-64)" \
+    "$("$TESSEL_BIN/tessel" info "$E2E_DIR/charts.exe" | sed -n 's/^Machine: *//p')"
+e2e_check "the Windows book: extract gives the Linux book's source" \
+    "$("$TESSEL_BIN/tessel" extract "$E2E_DIR/charts")" \
+    "$("$TESSEL_BIN/tessel" extract "$E2E_DIR/charts.exe")"
+
+# The first start makes wine's prefix; a book whose input is no console says so and stops.
+started=$(date +%s.%N)
+status=0
+message=$(cd "$E2E_DIR" && timeout 120 wine ./charts.exe </dev/null 2>&1) || status=$?
+prefix_time=$(echo "$(date +%s.%N) - $started" | bc)
+if [ "$status" -ne 1 ] || ! grep -qF "standard input and output must be a console" <<<"$message"; then
+    echo "skipped: wine cannot run a console program here (status $status): ${message:0:200}"
+    exit 77
+fi
+e2e_check "not a console: the message" "charts: standard input and output must be a console" \
+    "$(grep -F "must be a console" <<<"$message" | tr -d '\r')"
+
+# Sends a key as the xterm family does, where tmux's own form is one wine's console does not
+# read (Home and End: ESC [ H and ESC [ F).
+raw_key() {
+    case $1 in
+    Home) e2e_tmux send-keys -H 1b 5b 48 ;;
+    End) e2e_tmux send-keys -H 1b 5b 46 ;;
+    esac
+    e2e_settle
+}
+
+# Runs one session of the book with the shell command COMMAND and keeps each screen it showed
+# in NAME.STEP, its print job in NAME.out, its exit status in NAME.status and the time to its
+# first screen in NAME.time.
+session() {
+    local name=$1 command=$2 step=0
+    keep() {
+        step=$((step + 1))
+        e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" >"$E2E_DIR/$name.$step"
+    }
+    local begun
+    begun=$(date +%s.%N)
+    e2e_start 80 25 "$command; echo \$? >$name.status; printf 'shell is back'; sleep 60"
+    e2e_wait_for "Esc: quit"
+    echo "$(date +%s.%N) - $begun" | bc >"$E2E_DIR/$name.time"
+    e2e_settle
+    keep
+    e2e_keys Down
+    keep
+    e2e_keys PageDown
+    keep
+    raw_key End
+    keep
+    raw_key Home
+    keep
+    e2e_keys M-1
+    keep
+    raw_key Home
+    e2e_keys 1
+    keep
+    e2e_tmux send-keys f
+    e2e_answer "Find: " -l beacon
+    e2e_keys Enter
+    keep
+    e2e_keys F1
+    keep
+    e2e_keys Escape
+    keep
+    e2e_tmux resize-window -x 100 -y 30
+    e2e_settle
+    e2e_tmux resize-window -x 80 -y 25
+    e2e_settle
+    e2e_keys PageDown
+    keep
+    e2e_tmux send-keys p
+    e2e_answer "Send to <P>rinter or <F>ile ?" f
+    e2e_answer "<S>creen only or <W>hole manuscript ?" w
+    e2e_answer "Send special style characters to file ? (Y/N)" y
+    e2e_answer "Send to file: OUTFILE" -l "$name.out"
+    e2e_tmux send-keys Enter
+    e2e_wait_for_command_bar
+    keep
+    e2e_tmux send-keys Escape
+    e2e_wait_for "shell is back"
+    keep
+}
+
+stage_started=$(date +%s.%N)
+session linux ./charts
+session windows "wine ./charts.exe"
+
+# Ctrl-C as the console's control event: the console is given back, blank, and the shell goes
+# on.
+e2e_start 80 25 "wine ./charts.exe; echo \$? >interrupted.status; printf 'shell is back'; sleep 60"
+e2e_wait_for "Esc: quit"
+e2e_settle
+e2e_tmux send-keys C-c
+e2e_wait_for "shell is back"
+e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" >"$E2E_DIR/interrupted.after"
+interrupted_status=$(cat "$E2E_DIR/interrupted.status")
+echo "Ctrl-C: exit status $interrupted_status"
+
+steps=(start Down PgDn End Home Alt-1 "link digit" find F1 "F1 and back" "a resize and PgDn"
+    "the print job done")
+for i in "${!steps[@]}"; do
+    n=$((i + 1))
+    if cmp -s "$E2E_DIR/linux.$n" "$E2E_DIR/windows.$n"; then
+        e2e_check "${steps[$i]}: the screen cell for cell" same same
+    else
+        e2e_check "${steps[$i]}: the screen cell for cell" \
+            "$(diff "$E2E_DIR/linux.$n" "$E2E_DIR/windows.$n" | head -6)" "(the Linux reader's)"
+    fi
+done
+# After Esc the terminal is the shell's again, in its own colours, with nothing of the book; the
+# row the shell goes on at is the console's choice (wine's keeps its cursor where the reader's
+# screen left it).
+shown_rows() {
+    python3 -c 'import re, sys
+rows = [re.sub(r"(\[ /None\])+$", "", row) for row in open(sys.argv[1]).read().split("\n")]
+print("\n".join(row for row in rows if row))' "$1"
+}
+cp "$E2E_DIR/interrupted.after" "$E2E_DIR/interrupted.13"
+for name in linux windows interrupted; do
+    e2e_check "$name: after Esc only the shell's line, in the terminal's colours" \
+        "[sNone/None][hNone/None][eNone/None][lNone/None][lNone/None][ /None][iNone/None][sNone/None][ /None][bNone/None][aNone/None][cNone/None][kNone/None]" \
+        "$(shown_rows "$E2E_DIR/$name.13")"
+done
+e2e_check "the find's highlight is on the screen" yes \
+    "$(grep -qF '[b' "$E2E_DIR/windows.8" && echo yes)"
+e2e_check "the print job's file, byte for byte" same \
+    "$(cmp "$E2E_DIR/linux.out" "$E2E_DIR/windows.out" && echo same)"
+e2e_check "Ctrl-C ends the Windows book" yes "$([ "$interrupted_status" -ne 0 ] && echo yes)"
+e2e_check "exit status after Esc" "0 0" \
+    "$(cat "$E2E_DIR/linux.status") $(cat "$E2E_DIR/windows.status")"
+printf 'wine: prefix made and a first start in %.1f s; first screen %.2f s under wine, %.2f s on Linux; stage %.1f s\n' \
+    "$prefix_time" "$(cat "$E2E_DIR/windows.time")" "$(cat "$E2E_DIR/linux.time")" \
+    "$(echo "$(date +%s.%N) - $stage_started" | bc)"
+e2e_finish
