@@ -23,7 +23,7 @@ export SOURCE_DATE_EPOCH
 first=$(mktemp -d /tmp/tessel-reproducible-XXXXXX)
 second=$(mktemp -d "$root/build-reproducible-XXXXXXXXXXXX")
 trap 'rm -rf "$first" "$second"' EXIT
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+jobs=${TESSEL_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 
 for folder in "$first" "$second"; do
     started=$(date +%s.%N)
@@ -38,7 +38,10 @@ for folder in "$first" "$second"; do
 done
 
 failures=0
-for a in "$first"/build/template/tessel-reader-template "$first"/build/lib/tessel/*/tessel-reader; do
+# The templates as linked and as installed, tessel-reader.exe for Windows.
+shopt -s nullglob
+for a in "$first"/build/template/tessel-reader-template* "$first"/build/lib/tessel/*/tessel-reader*; do
+    [[ $a == *.fingerprint ]] && continue
     file=${a#"$first"/build/}
     b=$second/build/$file
     if cmp "$a" "$b"; then
