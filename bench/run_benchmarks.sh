@@ -28,3 +28,8 @@ echo
 TESSEL_BIN="$build/bin" bash "$root/bench/bench_tessel.sh"
 echo
 python3 "$root/bench/bench_markdown.py" --bin "$build/bin"
+if command -v wine >/dev/null 2>&1 && command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1; then
+    echo
+    TESSEL_BUILD_DIR="$build" "$root/scripts/build-targets" windows-x86_64 >/dev/null
+    python3 "$root/bench/windows_bench.py" --bin "$build/bin"
+fi
