@@ -125,6 +125,47 @@ stage_started=$(date +%s.%N)
 session linux ./charts
 session windows "wine ./charts.exe"
 
+# A printer job to the file TESSEL_PRINTER names (appended to), from each book.
+for name in linux windows; do
+    command=./charts
+    [ $name = windows ] && command="wine ./charts.exe"
+    printf 'EARLIER\n' >"$E2E_DIR/$name.printer"
+    e2e_start 80 25 "TESSEL_PRINTER=$name.printer $command"
+    e2e_wait_for "Esc: quit"
+    e2e_tmux send-keys p
+    e2e_answer "Send to <P>rinter or <F>ile ?" p
+    e2e_print_whole_to_printer
+    e2e_wait_for_command_bar
+    e2e_tmux send-keys Escape
+done
+e2e_check "the printer's file holds the job after what it held" yes \
+    "$([ "$(head -c 8 "$E2E_DIR/windows.printer")" = EARLIER ] &&
+        [ "$(stat -c %s "$E2E_DIR/windows.printer")" -gt 1000 ] && echo yes)"
+e2e_check "the printer's file, byte for byte" same \
+    "$(cmp "$E2E_DIR/linux.printer" "$E2E_DIR/windows.printer" && echo same)"
+
+# A printer that is not there is not ready; a device is no file to print to.
+e2e_start 80 25 "TESSEL_PRINTER=no-such-printer wine ./charts.exe"
+e2e_wait_for "Esc: quit"
+e2e_tmux send-keys p
+e2e_answer "Send to <P>rinter or <F>ile ?" p
+e2e_answer "<S>creen only or <W>hole manuscript ?" s
+e2e_wait_for "PRINTER NOT READY"
+e2e_check "printer not ready: no printer file made" absent \
+    "$([ -e "$E2E_DIR/no-such-printer" ] && echo present || echo absent)"
+e2e_wait_for_command_bar
+e2e_tmux send-keys p
+e2e_answer "Send to <P>rinter or <F>ile ?" f
+e2e_answer "<S>creen only or <W>hole manuscript ?" s
+e2e_answer "Send special style characters to file ? (Y/N)" y
+e2e_answer "Send to file: OUTFILE" -l "NUL"
+e2e_tmux send-keys Enter
+e2e_answer "File already exists.  Overwrite" y
+e2e_wait_for "File not found"
+e2e_check "the device NUL refused as a file" yes yes
+e2e_wait_for_command_bar
+e2e_tmux send-keys Escape
+
 # Ctrl-C as the console's control event: the console is given back, blank, and the shell goes
 # on.
 e2e_start 80 25 "wine ./charts.exe; echo \$? >interrupted.status; printf 'shell is back'; sleep 60"
