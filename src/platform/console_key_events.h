@@ -4,7 +4,7 @@
 // modifier keys; this turns one event into the codes the reader reads. Pure, so that it is
 // the same on every machine the tests run on.
 
-#include "platform/pc_key_codes.h"
+#include "platform/pc_key_table.h"
 
 #include <cstdint>
 

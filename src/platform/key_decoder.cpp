@@ -12,6 +12,7 @@
 
 #include "common/cp437.h"
 #include "platform/pc_key_codes.h"
+#include "platform/pc_key_table.h"
 
 namespace tessel {
 
@@ -237,19 +238,19 @@ void KeyDecoder::expire() {
     switch (state) {
     case State::escape:
         if (alt_) {
-            give_extended(1); // ESC ESC: Alt-Esc
+            give_extended(alt_escape_code); // ESC ESC: Alt-Esc
         } else {
             give_character(escape);
         }
         break;
     case State::csi:
         if (sequence_length_ == 0) {
-            give_extended(26); // ESC [: Alt-[
+            give_extended(alt_left_bracket_code); // ESC [: Alt-[
         }
         break;
     case State::ss3:
         if (sequence_length_ == 0) {
-            give_extended(24); // ESC O: Alt-O
+            give_extended(alt_o_code); // ESC O: Alt-O
         }
         break;
     case State::string_start:
@@ -370,7 +371,7 @@ bool KeyDecoder::step_escape(uint8_t byte) {
     }
     if (byte == escape) {
         if (alt_) {
-            give_extended(1); // ESC ESC was Alt-Esc; this ESC begins anew
+            give_extended(alt_escape_code); // ESC ESC was Alt-Esc; this ESC begins anew
         }
         alt_ = !alt_;
         return true;
@@ -379,7 +380,7 @@ bool KeyDecoder::step_escape(uint8_t byte) {
     if (alt_) {
         // ESC ESC and then no sequence: Alt-Esc, and the byte is a key of its own.
         alt_ = false;
-        give_extended(1);
+        give_extended(alt_escape_code);
         return false;
     }
     if (byte >= 0x80) {
@@ -427,7 +428,7 @@ bool KeyDecoder::step_csi(uint8_t byte) {
     // A byte that cannot be part of the sequence: ESC [ alone was Alt-[, a longer start is
     // dropped; the byte is a key of its own.
     if (sequence_length_ == 0) {
-        give_extended(26);
+        give_extended(alt_left_bracket_code);
     }
     return false;
 }
@@ -443,7 +444,7 @@ bool KeyDecoder::step_ss3(uint8_t byte) {
         return true;
     }
     if (sequence_length_ == 0) {
-        give_extended(24); // ESC O alone was Alt-O
+        give_extended(alt_o_code); // ESC O alone was Alt-O
     }
     return false;
 }
@@ -616,9 +617,9 @@ void KeyDecoder::give_eight_bit(uint8_t byte) {
 
 void KeyDecoder::give_alt_byte(uint8_t byte) {
     if (byte == erase_character_) {
-        give_extended(14); // Alt-Backspace
+        give_extended(alt_backspace_code); // Alt-Backspace
     } else if (byte == 13 || byte == 10) {
-        give_extended(28); // Alt-Enter
+        give_extended(alt_enter_code); // Alt-Enter
     } else if (byte >= 32 && byte < 127) {
         uint8_t code = alt_code_of(byte);
         if (code != 0) {

@@ -3,7 +3,7 @@
 // followed by a scan code). Pure: bytes in, codes out; the caller owns the clock and tells the
 // decoder when the short wait for the rest of an escape sequence has run out.
 
-#include "platform/pc_key_codes.h"
+#include "platform/pc_key_table.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // the console's input handle.
 
 #include "platform/keyboard.h"
-#include "platform/pc_key_codes.h"
+#include "platform/pc_key_table.h"
 #include "platform/windows/console_session.h"
 
 #include <cstdint>

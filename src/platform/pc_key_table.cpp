@@ -1,6 +1,7 @@
-#include "platform/pc_key_codes.h"
+#include "platform/pc_key_table.h"
 
 #include "common/cp437.h"
+#include "platform/pc_key_codes.h"
 
 #include <array>
 #include <cstddef>
@@ -124,20 +125,20 @@ PcKeyCode text_key_code(int code_point, int modifiers) {
             return no_code();
         }
         if (with_ctrl) {
-            return extended_code(148);
+            return extended_code(ctrl_tab_code);
         }
-        return with_shift ? extended_code(15) : character_code(9);
+        return with_shift ? extended_code(shift_tab_code) : character_code(tab_key_character);
     case 13:
         if (with_alt) {
-            return extended_code(28);
+            return extended_code(alt_enter_code);
         }
         return character_code(with_ctrl ? 10 : 13);
     case 27:
-        return with_alt ? extended_code(1) : character_code(27);
+        return with_alt ? extended_code(alt_escape_code) : character_code(escape_character);
     case 8:
     case 127:
         if (with_alt) {
-            return extended_code(14);
+            return extended_code(alt_backspace_code);
         }
         return character_code(with_ctrl ? 127 : 8);
     default:
