@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
 # A book for Windows under wine in a real terminal, beside the same book for this machine: the
 # start-up screen cell for cell with its colours, Down, PgDn, End, Home, Alt-1, a link digit,
-# a find and its highlight, F1 and back, a resize, the print job's file byte for byte, and Esc
-# with exit status 0. Skipped (status 77) where wine is not installed or cannot run a console
-# program here, or where there is neither the Windows template nor its compiler.
+# a find and its highlight, F1 and back, a resize, the print job's file and a printer job byte
+# for byte, a printer not ready, a device refused as a file, Ctrl-C, and Esc with exit status
+# 0; before them the tool's bind, info, extract and verify of the Windows book. Skipped
+# (status 77) where wine is not installed or cannot run a console program here, or where
+# there is neither the Windows template nor its compiler.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 template="$TESSEL_BIN/../lib/tessel/windows-x86_64/tessel-reader.exe"
-if ! command -v wine >/dev/null 2>&1; then
-    echo "skipped: wine is not installed (package wine)"
-    exit 77
-fi
 if [ ! -f "$template" ]; then
     if command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1; then
         echo "not ok - no Windows template at $template (scripts/build-targets windows-x86_64 builds it)"
@@ -42,6 +40,30 @@ e2e_check "the Windows book: info names the machine" "windows-x86_64 (Windows on
 e2e_check "the Windows book: extract gives the Linux book's source" \
     "$("$TESSEL_BIN/tessel" extract "$E2E_DIR/charts")" \
     "$("$TESSEL_BIN/tessel" extract "$E2E_DIR/charts.exe")"
+
+# The tool's Windows books: verify against the template installed here, and a settings record
+# moved into a run of the program's zeros is program code.
+e2e_check "the Windows book: verify" \
+    "$E2E_DIR/charts.exe: a Tessel $("$TESSEL_BIN/tessel" --version | cut -d' ' -f2) reader for windows-x86_64, as installed here; only the document and its settings differ" \
+    "$("$TESSEL_BIN/tessel" verify "$E2E_DIR/charts.exe")"
+python3 -c '
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+record = data.index(b"\x07SETTING")
+block = data.index(b"\x05ZZZZZ") - 2
+zeros = data.index(bytes(64))
+while zeros < record + 60 and zeros + 64 > record or zeros < block + 50011 and zeros + 64 > block:
+    zeros = data.index(bytes(64), zeros + 1)
+data[zeros + 2:zeros + 62] = data[record:record + 60]
+data[record:record + 60] = bytes(60)
+open(sys.argv[2], "wb").write(data)' "$E2E_DIR/charts.exe" "$E2E_DIR/moved.exe"
+e2e_check "the Windows book: a moved settings record is program code" 1 \
+    "$(status=0; "$TESSEL_BIN/tessel" verify "$E2E_DIR/moved.exe" >/dev/null || status=$?; echo $status)"
+
+if ! command -v wine >/dev/null 2>&1; then
+    echo "skipped: wine is not installed (package wine)"
+    exit 77
+fi
 
 # The first start makes wine's prefix; a book whose input is no console says so and stops.
 started=$(date +%s.%N)
