@@ -40,6 +40,9 @@ e2e_check "the Windows book: info names the machine" "windows-x86_64 (Windows on
 e2e_check "the Windows book: extract gives the Linux book's source" \
     "$("$TESSEL_BIN/tessel" extract "$E2E_DIR/charts")" \
     "$("$TESSEL_BIN/tessel" extract "$E2E_DIR/charts.exe")"
+"$TESSEL_BIN/tessel" bind "$E2E_DIR/charts.tsl" --all-targets -o "$E2E_DIR/shelf" -q
+e2e_check "--all-targets: the Windows book is NAME-windows-x86_64.exe, as --target makes it" same \
+    "$(cmp "$E2E_DIR/shelf/charts-windows-x86_64.exe" "$E2E_DIR/charts.exe" && echo same)"
 
 # The tool's Windows books: verify against the template installed here, and a settings record
 # moved into a run of the program's zeros is program code.
@@ -146,6 +149,30 @@ session() {
 stage_started=$(date +%s.%N)
 session linux ./charts
 session windows "wine ./charts.exe"
+
+# The console's size as the window has it: a taller window shows more lines, one too small is
+# refused before anything is drawn, as on Linux.
+for name in linux windows; do
+    command=./charts
+    [ $name = windows ] && command="wine ./charts.exe"
+    e2e_start 100 40 "$command"
+    e2e_wait_for "Esc: quit"
+    e2e_settle
+    e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" 100 >"$E2E_DIR/$name.tall"
+    e2e_screen >"$E2E_DIR/$name.tall.text"
+    e2e_tmux send-keys Escape
+    e2e_start 70 20 "$command; echo status \$?; sleep 60"
+    e2e_wait_for "status"
+    e2e_screen | grep -v '^$' | tr -d '\r' >"$E2E_DIR/$name.small"
+done
+e2e_check "a window of 100x40: the screen cell for cell" same \
+    "$(cmp "$E2E_DIR/linux.tall" "$E2E_DIR/windows.tall" && echo same)"
+e2e_check "a window of 100x40: the command bar on row 40" yes \
+    "$(sed -n 40p "$E2E_DIR/windows.tall.text" | grep -q 'Esc: quit' && echo yes)"
+e2e_check "a window of 70x20: the message and the status as on Linux" \
+    "$(cat "$E2E_DIR/linux.small")" "$(cat "$E2E_DIR/windows.small")"
+e2e_check "a window of 70x20: the message" yes \
+    "$(grep -q 'the terminal is 70x20; the reader needs at least 80 columns' <<<"$(tr -d '\n' <"$E2E_DIR/windows.small")" && echo yes)"
 
 # A printer job to the file TESSEL_PRINTER names (appended to), from each book.
 for name in linux windows; do
