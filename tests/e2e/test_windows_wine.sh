@@ -21,6 +21,8 @@ fi
 # A wine of its own for the test: no dialogs, no messages of wine's on the pane.
 export WINEPREFIX="$E2E_DIR/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# Wine's server of the test's prefix ends with it, before the prefix is removed.
+trap 'wineserver -k >/dev/null 2>&1 || true; e2e_cleanup' EXIT
 
 {
     echo '@title Harbour charts'
