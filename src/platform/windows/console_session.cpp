@@ -61,7 +61,8 @@ void ConsoleSession::begin() {
     }
     console_restore::arm(input_, input_mode, output_, screen_);
     SetConsoleActiveScreenBuffer(screen_);
-    // Key and window events one by one: no line input, no echo, Ctrl-C as a key.
+    // Key and window events one by one: no line input, no echo, Ctrl-C as a key, and no
+    // Quick Edit, whose selection would hold the reader's output.
     SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS);
     read_window_size();
 }
