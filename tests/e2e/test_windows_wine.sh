@@ -211,8 +211,7 @@ e2e_answer "<S>creen only or <W>hole manuscript ?" s
 e2e_answer "Send special style characters to file ? (Y/N)" y
 e2e_answer "Send to file: OUTFILE" -l "NUL"
 e2e_tmux send-keys Enter
-e2e_answer "File already exists.  Overwrite" y
-e2e_wait_for "File not found"
+e2e_wait_for "NOT A FILE"
 e2e_check "the device NUL refused as a file" yes yes
 e2e_wait_for_command_bar
 e2e_tmux send-keys Escape

@@ -17,10 +17,17 @@ bool terminal_size_fits(int columns, int rows, std::string& why) {
 }
 
 int too_small_line(char (&line)[96], int columns, int rows) {
+    // The long line where it fits the terminal's width (short of the last column), else the
+    // short one, cut where even that does not fit.
+    const int room = columns > 1 ? columns - 1 : 0;
     int length = std::snprintf(line, sizeof line, "The reader needs %dx%d; the terminal is %dx%d.",
                                fewest_terminal_columns, fewest_terminal_rows, columns, rows);
-    if (length > columns - 1) {
-        length = columns > 1 ? columns - 1 : 0;
+    if (length > room) {
+        length = std::snprintf(line, sizeof line, "Needs %dx%d: %dx%d", fewest_terminal_columns,
+                               fewest_terminal_rows, columns, rows);
+    }
+    if (length > room) {
+        length = room;
     }
     line[length] = '\0';
     return length;

@@ -23,6 +23,15 @@ bool path_of(const ShortString& name, wchar_t (&path)[ShortString::capacity + 1]
     return true;
 }
 
+// A file on disk that is neither a folder nor a link.
+bool is_regular_file(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    return GetFileType(handle) == FILE_TYPE_DISK &&
+           GetFileInformationByHandle(handle, &information) &&
+           (information.dwFileAttributes &
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
 const char* printer_path() {
     const char* named = std::getenv("TESSEL_PRINTER");
     return named != nullptr && named[0] != '\0' ? named : "LPT1";
@@ -42,33 +51,38 @@ HANDLE open_printer() {
 
 } // namespace
 
-bool ConsoleFiles::open_for_reading(const ShortString& name) {
+NameKind ConsoleFiles::kind_of(const ShortString& name) {
     wchar_t path[ShortString::capacity + 1];
     if (!path_of(name, path)) {
-        return false;
+        return NameKind::new_name;
     }
-    // A folder does not open this way: it is no file that a job could overwrite.
-    HANDLE handle = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Opened to be looked at only: a folder opens too, a link is not followed.
+    HANDLE handle = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        return false;
+        return NameKind::new_name;
     }
+    const bool file = is_regular_file(handle);
     CloseHandle(handle);
-    return true;
+    return file ? NameKind::regular_file : NameKind::not_a_file;
 }
 
-OutputStream* ConsoleFiles::create(const ShortString& name) {
+OutputStream* ConsoleFiles::create(const ShortString& name, bool replace) {
     stream_.close();
     wchar_t path[ShortString::capacity + 1];
     if (!path_of(name, path)) {
         return nullptr;
     }
-    HANDLE handle = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A new file is made only where nothing is; what was opened is checked before anything is
+    // emptied or written, so that nothing put there after the question is written to.
+    HANDLE handle = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                replace ? OPEN_EXISTING : CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return nullptr;
     }
-    if (GetFileType(handle) != FILE_TYPE_DISK) {
+    if (!is_regular_file(handle) || (replace && !SetEndOfFile(handle))) {
         CloseHandle(handle);
         return nullptr;
     }

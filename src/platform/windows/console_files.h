@@ -1,8 +1,8 @@
 #pragma once
 // Output files by the name typed, and the printer "LPT1", on Windows. A name is a path,
 // relative to the current folder, only ever opened; its bytes of code page 437 name the file
-// by their glyphs. Only a file on disk is written: a device name (CON, NUL, LPT1...) is
-// refused as a file, as the terminal refuses what is not a regular file.
+// by their glyphs. Only a regular file on disk is written: a device name (CON, NUL, LPT1...),
+// a folder or a link (a reparse point, never followed) is not a file, as on the terminal.
 
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -12,9 +12,9 @@ namespace tessel {
 
 class ConsoleFiles : public Files {
   public:
-    bool open_for_reading(const ShortString& name) override;
+    NameKind kind_of(const ShortString& name) override;
     // The stream lives in this object: one output file at a time.
-    OutputStream* create(const ShortString& name) override;
+    OutputStream* create(const ShortString& name, bool replace) override;
 
   private:
     HandleStream stream_;
