@@ -214,6 +214,28 @@ e2e_tmux send-keys Enter
 e2e_wait_for "NOT A FILE"
 e2e_check "the device NUL refused as a file" yes yes
 e2e_wait_for_command_bar
+mkdir "$E2E_DIR/folder"
+e2e_tmux send-keys p
+e2e_answer "Send to <P>rinter or <F>ile ?" f
+e2e_answer "<S>creen only or <W>hole manuscript ?" s
+e2e_answer "Send special style characters to file ? (Y/N)" y
+e2e_answer "Send to file: OUTFILE" -l "folder"
+e2e_tmux send-keys Enter
+e2e_wait_for "NOT A FILE"
+e2e_check "a folder refused as a file" yes yes
+e2e_wait_for_command_bar
+# An existing file is replaced after the question: the screen alone, shorter than the book.
+printf 'an earlier file, longer than any one screen of the book%.0s\n' $(seq 100) >"$E2E_DIR/again.out"
+e2e_tmux send-keys p
+e2e_answer "Send to <P>rinter or <F>ile ?" f
+e2e_answer "<S>creen only or <W>hole manuscript ?" s
+e2e_answer "Send special style characters to file ? (Y/N)" y
+e2e_answer "Send to file: OUTFILE" -l "again.out"
+e2e_tmux send-keys Enter
+e2e_answer "File already exists.  Overwrite" y
+e2e_wait_for_command_bar
+e2e_check "an existing file replaced by the screen" "yes" \
+    "$(grep -q 'Chart line 4' "$E2E_DIR/again.out" && ! grep -q 'an earlier file' "$E2E_DIR/again.out" && echo yes)"
 e2e_tmux send-keys Escape
 
 # Ctrl-C as the console's control event: the console is given back, blank, and the shell goes
