@@ -3,6 +3,7 @@
 // tells whether the console will do; the reader's screen buffer and input mode come with the
 // first drawing; `finish` (also run by the destructor) gives the console back as it was.
 
+#include "platform/console_program_name.h"
 #include "platform/platform.h"
 #include "platform/terminal/terminal_command_line.h"
 #include "platform/windows/console_clock.h"
@@ -14,10 +15,6 @@
 #include <string>
 
 namespace tessel {
-
-// The name the program was started by, without its folder or ".exe", for its messages: a book
-// renamed `mybook.exe` speaks as "mybook". "tessel-reader" where there is none.
-std::string console_program_name(int argc, char** argv);
 
 class WindowsPlatform {
   public:
