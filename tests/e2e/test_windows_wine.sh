@@ -163,12 +163,21 @@ for name in linux windows; do
     e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" 100 >"$E2E_DIR/$name.tall"
     e2e_screen >"$E2E_DIR/$name.tall.text"
     e2e_tmux send-keys Escape
+    e2e_start 80 25 "$command 11"
+    e2e_wait_for "Esc: quit"
+    e2e_settle
+    e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" >"$E2E_DIR/$name.scheme"
+    e2e_tmux send-keys Escape
     e2e_start 70 20 "$command; echo status \$?; sleep 60"
     e2e_wait_for "status"
     e2e_screen | grep -v '^$' | tr -d '\r' >"$E2E_DIR/$name.small"
 done
 e2e_check "a window of 100x40: the screen cell for cell" same \
     "$(cmp "$E2E_DIR/linux.tall" "$E2E_DIR/windows.tall" && echo same)"
+e2e_check "colour scheme 11 from the command line: the screen cell for cell" same \
+    "$(cmp "$E2E_DIR/linux.scheme" "$E2E_DIR/windows.scheme" && echo same)"
+e2e_check "colour scheme 11 is not the book's own colours" differ \
+    "$(cmp -s "$E2E_DIR/windows.scheme" "$E2E_DIR/windows.1" && echo same || echo differ)"
 e2e_check "a window of 100x40: the command bar on row 40" yes \
     "$(sed -n 40p "$E2E_DIR/windows.tall.text" | grep -q 'Esc: quit' && echo yes)"
 e2e_check "a window of 70x20: the message and the status as on Linux" \
