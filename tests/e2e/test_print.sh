@@ -115,15 +115,16 @@ e2e_wait_for_command_bar
 } >"$E2E_DIR/expected-printer"
 same_bytes "printer job bytes" "$E2E_DIR/expected-printer" "$printer"
 
-# A printer that is not there is not ready: the job ends before anything is opened.
-e2e_start 80 25 "TESSEL_PRINTER='$E2E_DIR/no-such-printer' '$book'"
+# A printer that cannot be there (its folder does not exist) is not ready: the job ends before
+# anything is opened, and nothing is made.
+e2e_start 80 25 "TESSEL_PRINTER='$E2E_DIR/no-such-folder/printer' '$book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
 e2e_answer "Send to <P>rinter or <F>ile ?" p
 e2e_answer "<S>creen only or <W>hole manuscript ?" s
 e2e_wait_for "PRINTER NOT READY"
 e2e_wait_for_command_bar
-made=$([ -e "$E2E_DIR/no-such-printer" ] && echo present || echo absent)
+made=$([ -e "$E2E_DIR/no-such-folder" ] && echo present || echo absent)
 e2e_check "no printer file made" "absent" "$made"
 
 # The same limit with a document longer than what a file holds back before it writes: the
