@@ -204,15 +204,27 @@ e2e_check "the printer's file holds the job after what it held" yes \
 e2e_check "the printer's file, byte for byte" same \
     "$(cmp "$E2E_DIR/linux.printer" "$E2E_DIR/windows.printer" && echo same)"
 
-# A printer that is not there is not ready; a device is no file to print to.
-e2e_start 80 25 "TESSEL_PRINTER=no-such-printer wine ./charts.exe"
+# A printer file that is not there yet is made by the first job.
+e2e_start 80 25 "TESSEL_PRINTER=made.printer wine ./charts.exe"
+e2e_wait_for "Esc: quit"
+e2e_tmux send-keys p
+e2e_answer "Send to <P>rinter or <F>ile ?" p
+e2e_print_whole_to_printer
+e2e_wait_for_command_bar
+e2e_tmux send-keys Escape
+e2e_check "a printer file made by the first job" same \
+    "$(cmp <(tail -c +9 "$E2E_DIR/windows.printer") "$E2E_DIR/made.printer" && echo same)"
+
+# A printer that cannot be there (in a folder that does not exist) is not ready; a device is
+# no file to print to.
+e2e_start 80 25 "TESSEL_PRINTER=no-such-folder/printer wine ./charts.exe"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
 e2e_answer "Send to <P>rinter or <F>ile ?" p
 e2e_answer "<S>creen only or <W>hole manuscript ?" s
 e2e_wait_for "PRINTER NOT READY"
-e2e_check "printer not ready: no printer file made" absent \
-    "$([ -e "$E2E_DIR/no-such-printer" ] && echo present || echo absent)"
+e2e_check "printer not ready: nothing made" absent \
+    "$([ -e "$E2E_DIR/no-such-folder" ] && echo present || echo absent)"
 e2e_wait_for_command_bar
 e2e_tmux send-keys p
 e2e_answer "Send to <P>rinter or <F>ile ?" f

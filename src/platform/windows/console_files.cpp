@@ -92,6 +92,14 @@ OutputStream* ConsoleFiles::create(const ShortString& name, bool replace) {
 
 uint8_t ConsolePrinter::status() {
     HANDLE handle = open_printer();
+    const char* named = std::getenv("TESSEL_PRINTER");
+    if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND &&
+        named != nullptr && named[0] != '\0') {
+        // A file the user named as the printer is made on the first job, like a printer that
+        // starts with an empty sheet; a folder that does not exist leaves it not ready.
+        handle = CreateFileA(named, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
     if (handle == INVALID_HANDLE_VALUE) {
         return printer_not_ready_status;
     }

@@ -21,10 +21,12 @@ class ConsoleFiles : public Files {
 };
 
 // "LPT1" is the device named by the environment variable TESSEL_PRINTER, else LPT1 itself. A
-// file named there is appended to, like a printer that keeps printing.
+// file named there is appended to, like a printer that keeps printing, and made when it does
+// not exist yet.
 class ConsolePrinter : public Printer {
   public:
-    // Ready when the device opens for writing; not ready when it cannot be opened.
+    // Ready when the device opens for writing (a missing file named by TESSEL_PRINTER is made
+    // then); not ready when it cannot be opened.
     uint8_t status() override;
     OutputStream& open() override;
 
