@@ -78,10 +78,11 @@ for _ in range(args.runs):
     cold.append(first_screen("wine ./guide.exe"))
     warm.append(first_screen("wine ./guide.exe"))
 stop_wine()
-print(f"Windows template: {os.path.getsize(template):,} bytes stripped")
-print(f"first screen of the guide, median of {args.runs}:")
-print(f"  Linux reader            {linux * 1000:7.1f} ms")
-print(f"  under wine, cold server {median(cold) * 1000:7.1f} ms "
-      f"(wine alone {median(wine_cold) * 1000:.1f} ms)")
-print(f"  under wine, warm server {median(warm) * 1000:7.1f} ms "
-      f"(wine alone {median(wine_warm) * 1000:.1f} ms)")
+print(f"The Windows template: {os.path.getsize(template):,} bytes stripped. First screen of the "
+      f"guide, median of {args.runs} starts:")
+print()
+print("| | first screen | wine alone |")
+print("|---|---|---|")
+print(f"| Linux reader | {linux * 1000:.1f} ms | — |")
+print(f"| under wine, cold server | {median(cold) * 1000:.1f} ms | {median(wine_cold) * 1000:.1f} ms |")
+print(f"| under wine, warm server | {median(warm) * 1000:.1f} ms | {median(wine_warm) * 1000:.1f} ms |")
