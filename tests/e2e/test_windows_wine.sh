@@ -129,6 +129,8 @@ session() {
     keep
     e2e_keys Escape
     keep
+    # A resize and back. Wine's console does not pass a resize of its terminal on to the
+    # program, so under wine this shows that the screen stays whole and the keys go on.
     e2e_tmux resize-window -x 100 -y 30
     e2e_settle
     e2e_tmux resize-window -x 80 -y 25
