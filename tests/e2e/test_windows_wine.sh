@@ -81,6 +81,16 @@ if [ "$status" -ne 1 ] || ! grep -qF "standard input and output must be a consol
 fi
 e2e_check "not a console: the message" "charts: standard input and output must be a console" \
     "$(grep -F "must be a console" <<<"$message" | tr -d '\r')"
+python3 -c '
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+block = data.index(b"\x05ZZZZZ") - 2
+data[block:block + 2] = (60000).to_bytes(2, "little")
+open(sys.argv[2], "wb").write(data)' "$E2E_DIR/charts.exe" "$E2E_DIR/broken.exe"
+status=0
+message=$(cd "$E2E_DIR" && timeout 60 wine ./broken.exe </dev/null 2>&1) || status=$?
+e2e_check "a broken block: the message and status 1" "1: broken: this book cannot be shown" \
+    "$status: $(grep -F "cannot be shown" <<<"$message" | tr -d '\r' | cut -d: -f1,2)"
 
 # Sends a key as the xterm family does, where tmux's own form is one wine's console does not
 # read (Home and End: ESC [ H and ESC [ F).
