@@ -59,6 +59,13 @@ void ConsoleSession::begin() {
     if (screen_ == INVALID_HANDLE_VALUE) {
         screen_ = output_;
     }
+    // Just the window's cells, no scrollback: nothing to scroll the book away into.
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (screen_ != output_ && GetConsoleScreenBufferInfo(screen_, &info)) {
+        SetConsoleScreenBufferSize(
+            screen_, COORD{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+                           static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)});
+    }
     console_restore::arm(input_, input_mode, output_, screen_);
     SetConsoleActiveScreenBuffer(screen_);
     // Key and window events one by one: no line input, no echo, Ctrl-C as a key, and no
