@@ -14,8 +14,7 @@ if [ ! -f "$template" ]; then
         echo "not ok - no Windows template at $template (scripts/build-targets windows-x86_64 builds it)"
         exit 1
     fi
-    echo "skipped: no Windows template, and x86_64-w64-mingw32-g++ is not installed (package g++-mingw-w64-x86-64)"
-    exit 77
+    e2e_skip "no Windows template, and x86_64-w64-mingw32-g++ is not installed (package g++-mingw-w64-x86-64)"
 fi
 
 # A wine of its own for the test: no dialogs, no messages of wine's on the pane.
@@ -65,10 +64,7 @@ open(sys.argv[2], "wb").write(data)' "$E2E_DIR/charts.exe" "$E2E_DIR/moved.exe"
 e2e_check "the Windows book: a moved settings record is program code" 1 \
     "$(status=0; "$TESSEL_BIN/tessel" verify "$E2E_DIR/moved.exe" >/dev/null || status=$?; echo $status)"
 
-if ! command -v wine >/dev/null 2>&1; then
-    echo "skipped: wine is not installed (package wine)"
-    exit 77
-fi
+e2e_require wine
 
 # The first start makes wine's prefix; a book whose input is no console says so and stops.
 started=$(date +%s.%N)
@@ -76,8 +72,7 @@ status=0
 message=$(cd "$E2E_DIR" && timeout 120 wine ./charts.exe </dev/null 2>&1) || status=$?
 prefix_time=$(echo "$(date +%s.%N) - $started" | bc)
 if [ "$status" -ne 1 ] || ! grep -qF "standard input and output must be a console" <<<"$message"; then
-    echo "skipped: wine cannot run a console program here (status $status): ${message:0:200}"
-    exit 77
+    e2e_skip "wine cannot run a console program here (status $status): ${message:0:200}"
 fi
 e2e_check "not a console: the message" "charts: standard input and output must be a console" \
     "$(grep -F "must be a console" <<<"$message" | tr -d '\r')"
