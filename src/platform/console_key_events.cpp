@@ -78,7 +78,7 @@ int control_key_character(uint16_t key) {
 
 } // namespace
 
-PcKeyCode pc_code_of_key_event(const ConsoleKeyEvent& event) {
+PcKeyCode pc_code_of_key_event(const ConsoleKeyEvent& event, const CodePage& page) {
     if (!event.key_down) {
         return PcKeyCode{};
     }
@@ -109,7 +109,7 @@ PcKeyCode pc_code_of_key_event(const ConsoleKeyEvent& event) {
     }
     const bool alt_graph = (modifiers & pc_key::ctrl) != 0 && (modifiers & pc_key::alt) != 0;
     if (alt_graph && character >= 32) {
-        return text_key_code(character, 0);
+        return text_key_code(character, 0, page);
     }
     if (character < 32) {
         // Ctrl with a letter or sign: the console has typed its control character already.
@@ -119,7 +119,7 @@ PcKeyCode pc_code_of_key_event(const ConsoleKeyEvent& event) {
         return PcKeyCode{1, {static_cast<uint8_t>(character), 0}};
     }
     // The character has its Shift already.
-    return text_key_code(character, modifiers & ~pc_key::shift);
+    return text_key_code(character, modifiers & ~pc_key::shift, page);
 }
 
 } // namespace tessel

@@ -31,7 +31,8 @@ constexpr uint32_t enhanced_key = 0x0100;
 
 // The PC code of a key press; none for a release, a modifier key alone, or a key the PC
 // keyboard has no code for. Ctrl and Alt held together with a character (AltGr on many
-// layouts) type that character.
-PcKeyCode pc_code_of_key_event(const ConsoleKeyEvent& event);
+// layouts) type that character. Characters become their bytes in `page`, the book's code page.
+PcKeyCode pc_code_of_key_event(const ConsoleKeyEvent& event,
+                               const CodePage& page = code_page_437());
 
 } // namespace tessel

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstddef>
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "platform/pc_key_codes.h"
 #include "platform/pc_key_table.h"
 
@@ -216,8 +216,8 @@ Parameters parse_parameters(const uint8_t* bytes, int length) {
 
 } // namespace
 
-KeyDecoder::KeyDecoder(uint8_t erase_character, bool utf8)
-    : erase_character_(erase_character), utf8_(utf8) {}
+KeyDecoder::KeyDecoder(uint8_t erase_character, bool utf8, const CodePage& page)
+    : erase_character_(erase_character), utf8_(utf8), page_(&page) {}
 
 void KeyDecoder::feed(const uint8_t* bytes, int count) {
     for (int i = 0; i < count; ++i) {
@@ -630,7 +630,7 @@ void KeyDecoder::give_alt_byte(uint8_t byte) {
 }
 
 void KeyDecoder::give_text_key(int code_point, int modifiers) {
-    give(text_key_code(code_point, modifiers));
+    give(text_key_code(code_point, modifiers, *page_));
 }
 
 void KeyDecoder::give_named_key(int key, int modifiers) {

@@ -1,6 +1,5 @@
 #include "platform/pc_key_table.h"
 
-#include "common/cp437.h"
 #include "platform/pc_key_codes.h"
 
 #include <array>
@@ -115,7 +114,7 @@ PcKeyCode named_key_code(int key, int modifiers) {
                                                     : codes.plain);
 }
 
-PcKeyCode text_key_code(int code_point, int modifiers) {
+PcKeyCode text_key_code(int code_point, int modifiers, const CodePage& page) {
     const bool with_alt = (modifiers & alt) != 0;
     const bool with_ctrl = (modifiers & ctrl) != 0;
     const bool with_shift = (modifiers & shift) != 0;
@@ -170,12 +169,12 @@ PcKeyCode text_key_code(int code_point, int modifiers) {
         return character_code(character);
     }
     if (code_point >= 0x80 && !with_alt && !with_ctrl) {
-        const int byte = byte_of_glyph(static_cast<char32_t>(code_point));
+        const int byte = byte_of_glyph(static_cast<char32_t>(code_point), page);
         if (byte > 0) {
             return character_code(static_cast<uint8_t>(byte));
         }
     }
-    // Text with Alt or Ctrl, and characters code page 437 cannot show, have no code.
+    // Text with Alt or Ctrl, and characters the book's code page cannot show, have no code.
     return no_code();
 }
 

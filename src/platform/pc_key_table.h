@@ -4,6 +4,8 @@
 // Shared by every keyboard that learns of keys by name or by character (a terminal's
 // sequences, a console's key events).
 
+#include "common/code_pages.h"
+
 #include <cstdint>
 
 namespace tessel {
@@ -60,9 +62,9 @@ struct PcKeyCode {
 PcKeyCode named_key_code(int key, int modifiers);
 // The code of the character `code_point` (Unicode) typed with `modifiers`: control characters
 // 8 (Backspace), 9 (Tab), 13 (Enter), 27 (Esc) and 127 as those keys, printable ASCII with
-// Alt as its Alt key and with Ctrl as its control character, other characters as their code
-// page 437 byte.
-PcKeyCode text_key_code(int code_point, int modifiers);
+// Alt as its Alt key and with Ctrl as its control character, other characters as their byte
+// in `page`, the book's code page.
+PcKeyCode text_key_code(int code_point, int modifiers, const CodePage& page = code_page_437());
 // The scan code of Alt with a printable character, or 0 when the pair has none. Alt with a
 // capital letter is Alt with the small one.
 uint8_t alt_code_of(uint8_t character);

@@ -56,10 +56,10 @@ data = bytearray(open(sys.argv[1], "rb").read())
 record = data.index(b"\x07SETTING")
 block = data.index(b"\x05ZZZZZ") - 2
 zeros = data.index(bytes(64))
-while zeros < record + 60 and zeros + 64 > record or zeros < block + 50011 and zeros + 64 > block:
+while zeros < record + 62 and zeros + 64 > record or zeros < block + 50011 and zeros + 64 > block:
     zeros = data.index(bytes(64), zeros + 1)
-data[zeros + 2:zeros + 62] = data[record:record + 60]
-data[record:record + 60] = bytes(60)
+data[zeros + 1:zeros + 63] = data[record:record + 62]
+data[record:record + 62] = bytes(62)
 open(sys.argv[2], "wb").write(data)' "$E2E_DIR/charts.exe" "$E2E_DIR/moved.exe"
 e2e_check "the Windows book: a moved settings record is program code" 1 \
     "$(status=0; "$TESSEL_BIN/tessel" verify "$E2E_DIR/moved.exe" >/dev/null || status=$?; echo $status)"

@@ -25,6 +25,7 @@ struct EventCase {
     const char* what;
     ConsoleKeyEvent event;
     std::string codes;
+    uint16_t page = 437; // the book's code page
 };
 
 // The events as a console reports them: virtual key, scan code, character, modifier state.
@@ -70,11 +71,16 @@ const std::vector<EventCase> event_cases = {
     {"a box rule", {true, 0, 0, u'\u2550', 0}, "\xcd"},
     {"a character code page 437 lacks", {true, 0, 0, u'\u20ac', 0}, ""},
     {"half of a surrogate pair", {true, 0, 0, char16_t(0xD83D), 0}, ""},
+    {"a Cyrillic letter in a book of 866", {true, 0, 0, u'\u0416', 0}, "\x86", 866},
+    {"AltGr with a Cyrillic letter in 866", {true, 0, 0, u'\u0436', ctrl | alt}, "\xa6", 866},
+    {"e acute, which 866 lacks", {true, 0, 0, u'\u00e9', 0}, "", 866},
 };
 
 TEST(ConsoleKeyEvents, GiveThePcCodesOfTheKeys) {
     for (const EventCase& c : event_cases) {
-        EXPECT_EQ(codes_of(pc_code_of_key_event(c.event)), c.codes) << c.what;
+        const CodePage* page = find_code_page(c.page);
+        ASSERT_NE(page, nullptr) << c.what;
+        EXPECT_EQ(codes_of(pc_code_of_key_event(c.event, *page)), c.codes) << c.what;
     }
 }
 

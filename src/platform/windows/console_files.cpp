@@ -1,6 +1,6 @@
 #include "platform/windows/console_files.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "platform/terminal/printer_status.h"
 
 #include <cstdlib>
@@ -9,15 +9,16 @@ namespace tessel {
 
 namespace {
 
-// The name as a path of UTF-16 characters; false when it holds a zero byte (no file has such
-// a name).
-bool path_of(const ShortString& name, wchar_t (&path)[ShortString::capacity + 1]) {
+// The name as a path of UTF-16 characters, the bytes past ASCII as their glyphs in `page`;
+// false when it holds a zero byte (no file has such a name).
+bool path_of(const ShortString& name, const CodePage& page,
+             wchar_t (&path)[ShortString::capacity + 1]) {
     for (int i = 0; i < name.length(); ++i) {
         const uint8_t byte = name[i];
         if (byte == 0) {
             return false;
         }
-        path[i] = static_cast<wchar_t>(byte < 128 ? byte : glyph_of(byte));
+        path[i] = static_cast<wchar_t>(byte < 128 ? byte : glyph_of(byte, page));
     }
     path[name.length()] = L'\0';
     return true;
@@ -53,7 +54,7 @@ HANDLE open_printer() {
 
 NameKind ConsoleFiles::kind_of(const ShortString& name) {
     wchar_t path[ShortString::capacity + 1];
-    if (!path_of(name, path)) {
+    if (!path_of(name, page_, path)) {
         return NameKind::new_name;
     }
     // Opened to be looked at only: a folder opens too, a link is not followed.
@@ -71,7 +72,7 @@ NameKind ConsoleFiles::kind_of(const ShortString& name) {
 OutputStream* ConsoleFiles::create(const ShortString& name, bool replace) {
     stream_.close();
     wchar_t path[ShortString::capacity + 1];
-    if (!path_of(name, path)) {
+    if (!path_of(name, page_, path)) {
         return nullptr;
     }
     // A new file is made only where nothing is; what was opened is checked before anything is

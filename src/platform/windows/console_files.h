@@ -4,6 +4,7 @@
 // by their glyphs. Only a regular file on disk is written: a device name (CON, NUL, LPT1...),
 // a folder or a link (a reparse point, never followed) is not a file, as on the terminal.
 
+#include "common/code_pages.h"
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/windows/handle_stream.h"
@@ -12,11 +13,15 @@ namespace tessel {
 
 class ConsoleFiles : public Files {
   public:
+    // `page` is the book's code page, whose glyphs name the file.
+    explicit ConsoleFiles(const CodePage& page) : page_(page) {}
+
     NameKind kind_of(const ShortString& name) override;
     // The stream lives in this object: one output file at a time.
     OutputStream* create(const ShortString& name, bool replace) override;
 
   private:
+    const CodePage& page_;
     HandleStream stream_;
 };
 

@@ -46,7 +46,7 @@ void ConsoleKeyboard::take_events() {
                 const ConsoleKeyEvent event{
                     key.bKeyDown != FALSE, key.wVirtualKeyCode, key.wVirtualScanCode,
                     static_cast<char16_t>(key.uChar.UnicodeChar), key.dwControlKeyState};
-                const PcKeyCode code = pc_code_of_key_event(event);
+                const PcKeyCode code = pc_code_of_key_event(event, session_.code_page());
                 for (int repeat = 0; repeat < (key.wRepeatCount > 0 ? key.wRepeatCount : 1);
                      ++repeat) {
                     queue(code);

@@ -3,6 +3,7 @@
 // the cursor in one record, which the session copies into the console before every wait, and
 // the console and video services over it.
 
+#include "common/code_pages.h"
 #include "platform/console.h"
 #include "platform/text_window.h"
 #include "platform/video.h"
@@ -19,6 +20,8 @@ struct ConsoleScreenModel {
     // The cursor's first and last scan line (of 0..7); (0, 0) hides it.
     uint8_t cursor_start_line = 6;
     uint8_t cursor_end_line = 7;
+    // The book's code page: the glyph of each byte, the byte of each character typed.
+    const CodePage* code_page = &code_page_437();
     ScreenBuffer buffer{};
 };
 

@@ -1,6 +1,6 @@
 #include "platform/windows/console_session.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "platform/terminal/terminal_size.h"
 #include "platform/windows/console_restore.h"
 
@@ -154,7 +154,7 @@ void ConsoleSession::draw_rows() {
         }
         for (int column = 0; column < screen_columns; ++column) {
             row_cells_[column].Char.UnicodeChar =
-                static_cast<WCHAR>(glyph_of(cells[column].character));
+                static_cast<WCHAR>(glyph_of(cells[column].character, *model_.code_page));
             row_cells_[column].Attributes =
                 console_attribute(cells[column].attribute, model_.bright_background);
             shown[column] = cells[column];

@@ -23,6 +23,7 @@ class ConsoleSession {
     // model's rows. Touches nothing. False with `why` otherwise.
     bool check(std::string& why);
     HANDLE input() const { return input_; }
+    const CodePage& code_page() const { return *model_.code_page; }
 
     // Brings the console up to date with the model; the first call takes the console.
     void present();

@@ -1,5 +1,6 @@
 // tessel-reader.exe: shows the book its own file carries, full-screen in the Windows console.
 
+#include "common/code_pages.h"
 #include "platform/block_check.h"
 #include "platform/windows/windows_platform.h"
 #include "viewer/viewer.h"
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
     if (!block_can_be_shown(block, name.c_str())) {
         return 1;
     }
-    WindowsPlatform console(argc, argv);
+    WindowsPlatform console(argc, argv,
+                            code_page_or_437(code_page_number_of(carried_settings_record())));
     std::string why;
     if (!console.check_console(why)) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());

@@ -18,7 +18,8 @@ namespace tessel {
 
 class WindowsPlatform {
   public:
-    WindowsPlatform(int argc, char** argv);
+    // `page` is the book's code page.
+    WindowsPlatform(int argc, char** argv, const CodePage& page);
     WindowsPlatform(const WindowsPlatform&) = delete;
     WindowsPlatform& operator=(const WindowsPlatform&) = delete;
     ~WindowsPlatform() { finish(); }

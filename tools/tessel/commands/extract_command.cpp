@@ -3,11 +3,11 @@
 
 #include "book/book_output.h"
 #include "book/book_settings.h"
-#include "book/number_text.h"
 #include "book/uncarried_bytes.h"
 #include "commands/commands.h"
 #include "document/document_block.h"
 #include "source/source_writer.h"
+#include "support/number_text.h"
 
 #include <ostream>
 

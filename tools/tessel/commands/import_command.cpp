@@ -1,9 +1,9 @@
 // `tessel import FILE.md [-o SOURCE]`: a Markdown text written as an editable book source.
 
-#include "book/file_access.h"
 #include "commands/book_input.h"
 #include "commands/commands.h"
 #include "markdown/markdown_import.h"
+#include "support/file_access.h"
 
 #include <ostream>
 
@@ -69,7 +69,8 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
         err << "tessel: " << (to_output ? path : request.output) << ": written; "
             << errors_text(shown) << " to mend before it binds\n";
     } else if (!to_output) {
-        out << request.output << ": " << book_summary(book.document) << '\n';
+        out << request.output << ": " << book_summary(book.document, book.settings.code_page)
+            << '\n';
     }
     return 0;
 }

@@ -1,14 +1,14 @@
 // The directive lines: "@title", "@print", "@print-setting", "@colours", "@address",
-// "@epson-codes",
-// "@style-characters", "@wrap", "@allow", "@transliterate", "@include" (read before the
-// parser, see include_files.cpp) and "@comment".
+// "@epson-codes", "@style-characters", "@wrap", "@allow", "@transliterate", "@codepage",
+// "@include" (read before the parser, see include_files.cpp) and "@comment".
 
 #include "book/document_shape.h"
 #include "book/marker_check.h"
-#include "book/number_text.h"
+#include "common/digits.h"
 #include "document/document_block.h"
 #include "source/source_parser.h"
 #include "source/suggestions.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 
@@ -35,16 +35,7 @@ std::vector<std::u32string> words_of(const std::u32string& text, size_t begin, s
 }
 
 int hex_digit(char32_t c) {
-    if (c >= U'0' && c <= U'9') {
-        return static_cast<int>(c - U'0');
-    }
-    if (c >= U'A' && c <= U'F') {
-        return static_cast<int>(c - U'A' + 10);
-    }
-    if (c >= U'a' && c <= U'f') {
-        return static_cast<int>(c - U'a' + 10);
-    }
-    return -1;
+    return c < 0x80 ? hexadecimal_digit(static_cast<uint8_t>(c)) : -1;
 }
 
 std::optional<uint8_t> attribute_of(const std::u32string& text) {
@@ -90,7 +81,7 @@ const std::vector<std::string>& directive_names() {
     static const std::vector<std::string> names = {
         "title",   "print",       "print-setting",    "colours", "colors",
         "address", "epson-codes", "style-characters", "wrap",    "allow",
-        "include", "comment",     "transliterate"};
+        "include", "comment",     "transliterate",    "codepage"};
     return names;
 }
 
@@ -233,6 +224,9 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
         parse_wrap(words, argument_origin);
     } else if (word == "allow") {
         parse_allow(words, columns, line.number);
+    } else if (word == "codepage") {
+        // Read before the parser (see compile_source): the page holds for every line.
+        seen_before(word, origin);
     } else if (word == "transliterate") {
         // Read before the parser too (see compile_source), so that it holds for every line.
         if (!seen_before(word, origin)) {
@@ -251,7 +245,7 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
                                        " (the directives are @title, @print, "
                                        "@print-setting, @colours, "
                                        "@address, @epson-codes, @style-characters, @wrap, "
-                                       "@allow, @transliterate, @include, @comment; "
+                                       "@allow, @transliterate, @codepage, @include, @comment; "
                                        "write \\@ for a text line that begins with '@')");
     }
 }
