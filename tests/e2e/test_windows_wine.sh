@@ -3,7 +3,8 @@
 # start-up screen cell for cell with its colours, Down, PgDn, End, Home, Alt-1, a link digit,
 # a find and its highlight, F1 and back, a resize, the print job's file and a printer job byte
 # for byte, a printer not ready, a device refused as a file, Ctrl-C, and Esc with exit status
-# 0; before them the tool's bind, info, extract and verify of the Windows book. Skipped
+# 0; a book in code page 866 shown, found in and printed as on Linux; before them the tool's
+# bind, info, extract and verify of the Windows book. Skipped
 # (status 77) where wine is not installed or cannot run a console program here, or where
 # there is neither the Windows template nor its compiler.
 source "$(dirname "$0")/lib.sh"
@@ -191,6 +192,53 @@ e2e_check "a window of 70x20: the message and the status as on Linux" \
     "$(cat "$E2E_DIR/linux.small")" "$(cat "$E2E_DIR/windows.small")"
 e2e_check "a window of 70x20: the message" yes \
     "$(grep -q 'the terminal is 70x20; the reader needs at least 80 columns' <<<"$(tr -d '\n' <"$E2E_DIR/windows.small")" && echo yes)"
+
+# A book in code page 866 in each reader: its letters cell for cell, a Cyrillic word typed in
+# small letters found in capitals, and its print job's file in the page's own bytes.
+{
+    echo '@codepage 866'
+    echo '@title Маяки'
+    echo '@print file'
+    echo '{b Карта} бухты: ░▒▓ Ёё Ўў №'
+    for n in $(seq 3 40); do echo "Строка $n"; done
+    echo 'Огонь {u МАЯКА} виден с моря'
+    for n in $(seq 42 60); do echo "Строка $n"; done
+} >"$E2E_DIR/lights.tsl"
+"$TESSEL_BIN/tessel" bind "$E2E_DIR/lights.tsl" -o "$E2E_DIR/lights" -q
+"$TESSEL_BIN/tessel" bind "$E2E_DIR/lights.tsl" --target windows-x86_64 -o "$E2E_DIR/lights" -q
+for name in linux windows; do
+    command=./lights
+    [ $name = windows ] && command="wine ./lights.exe"
+    e2e_start 80 25 "$command"
+    e2e_wait_for "Esc: quit"
+    e2e_settle
+    e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" >"$E2E_DIR/$name.866.start"
+    e2e_screen >"$E2E_DIR/$name.866.start.text"
+    e2e_tmux send-keys f
+    e2e_answer "Find: " -l маяка
+    e2e_keys Enter
+    e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" >"$E2E_DIR/$name.866.find"
+    e2e_screen >"$E2E_DIR/$name.866.find.text"
+    e2e_tmux send-keys p
+    e2e_answer "Send to <P>rinter or <F>ile ?" f
+    e2e_answer "<S>creen only or <W>hole manuscript ?" w
+    e2e_answer "Send special style characters to file ? (Y/N)" n
+    e2e_answer "Send to file: OUTFILE" -l "$name.866.out"
+    e2e_tmux send-keys Enter
+    e2e_wait_for_command_bar
+    e2e_tmux send-keys Escape
+done
+e2e_check "866: the letters shown" yes \
+    "$(grep -qF 'Карта бухты: ░▒▓ Ёё Ўў №' "$E2E_DIR/windows.866.start.text" && echo yes)"
+e2e_check "866: the start-up screen cell for cell" same \
+    "$(cmp "$E2E_DIR/linux.866.start" "$E2E_DIR/windows.866.start" && echo same)"
+e2e_check "866: a word typed in small letters found in capitals, cell for cell" same \
+    "$(cmp "$E2E_DIR/linux.866.find" "$E2E_DIR/windows.866.find" && echo same)"
+e2e_check "866: the found word on the screen" yes \
+    "$(grep -qF 'Огонь МАЯКА' "$E2E_DIR/windows.866.find.text" && echo yes)"
+e2e_check "866: the print job's file, byte for byte, in the page's bytes" "same yes" \
+    "$(cmp "$E2E_DIR/linux.866.out" "$E2E_DIR/windows.866.out" && echo same) $(
+        grep -qF "$(printf '\x8c\x80\x9f\x8a\x80')" "$E2E_DIR/windows.866.out" && echo yes)"
 
 # A printer job to the file TESSEL_PRINTER names (appended to), from each book.
 for name in linux windows; do
