@@ -3,6 +3,7 @@
 #include "common/code_pages.h"
 #include "document/document_index.h"
 #include "platform/block_check.h"
+#include "platform/terminal/mapped_volume_pages.h"
 #include "platform/terminal/terminal_command_line.h"
 #include "platform/terminal/terminal_platform.h"
 #include "viewer/viewer.h"
@@ -17,6 +18,12 @@ int main(int argc, char** argv) {
     if (!block_can_be_shown(block, name)) {
         return 1;
     }
+    const VolumeArea& area = carried_volume_area();
+    VolumeTable volumes;
+    MappedVolumePages pages;
+    if (!volumes_can_be_shown(block, area, volumes, &pages, name)) {
+        return 1;
+    }
     TerminalPlatform terminal(argc, argv,
                               code_page_or_437(code_page_number_of(carried_settings_record())));
     std::string why;
@@ -24,7 +31,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", name, why.c_str());
         return 1;
     }
-    int exit_code = run_viewer(terminal.platform(), block, carried_settings_record());
+    int exit_code =
+        run_viewer(terminal.platform(), block, carried_settings_record(), &area, volumes);
     terminal.finish();
     return exit_code;
 }

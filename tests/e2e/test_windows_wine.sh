@@ -3,8 +3,9 @@
 # start-up screen cell for cell with its colours, Down, PgDn, End, Home, Alt-1, a link digit,
 # a find and its highlight, F1 and back, a resize, the print job's file and a printer job byte
 # for byte, a printer not ready, a device refused as a file, Ctrl-C, and Esc with exit status
-# 0; a book in code page 866 shown, found in and printed as on Linux; before them the tool's
-# bind, info, extract and verify of the Windows book. Skipped
+# 0; a book in code page 866 shown, found in and printed as on Linux; a book of three volumes
+# through Alt-PgDn, a link and a Find across them; before them the tool's bind, info, extract
+# and verify of the Windows books. Skipped
 # (status 77) where wine is not installed or cannot run a console program here, or where
 # there is neither the Windows template nor its compiler.
 source "$(dirname "$0")/lib.sh"
@@ -65,6 +66,40 @@ open(sys.argv[2], "wb").write(data)' "$E2E_DIR/charts.exe" "$E2E_DIR/moved.exe"
 e2e_check "the Windows book: a moved settings record is program code" 1 \
     "$(status=0; "$TESSEL_BIN/tessel" verify "$E2E_DIR/moved.exe" >/dev/null || status=$?; echo $status)"
 
+# A book of three volumes for Windows: the volumes at the template's own offsets, read back by
+# info and extract as from the Linux book; a volume area moved one byte on is program code.
+{
+    echo '@title Three ports'
+    echo '{b Ports}'
+    echo '   {link 1 north}  North'
+    echo '@volume North'
+    echo '{anchor north}North port, {link 2 south} to the south'
+    echo 'Beacon word north'
+    echo '@volume South'
+    echo '{anchor south}South port'
+    echo 'Beacon word south'
+} >"$E2E_DIR/ports.tsl"
+"$TESSEL_BIN/tessel" bind "$E2E_DIR/ports.tsl" -o "$E2E_DIR/ports" -q
+"$TESSEL_BIN/tessel" bind "$E2E_DIR/ports.tsl" --target windows-x86_64 -o "$E2E_DIR/ports" -q
+e2e_check "volumes: info of the Windows book lists them as the Linux book's" \
+    "$("$TESSEL_BIN/tessel" info "$E2E_DIR/ports" | grep -E '^ *(Volumes|Vol [0-9])')" \
+    "$("$TESSEL_BIN/tessel" info "$E2E_DIR/ports.exe" | grep -E '^ *(Volumes|Vol [0-9])')"
+e2e_check "volumes: extract of the Windows book gives the Linux book's source" \
+    "$("$TESSEL_BIN/tessel" extract "$E2E_DIR/ports")" \
+    "$("$TESSEL_BIN/tessel" extract "$E2E_DIR/ports.exe")"
+e2e_check "volumes: extract --raw --volume 3" "$(printf '#South\rSouth port\rBeacon word south\r')" \
+    "$("$TESSEL_BIN/tessel" extract --raw --volume 3 "$E2E_DIR/ports.exe")"
+e2e_check "volumes: verify" 0 \
+    "$(status=0; "$TESSEL_BIN/tessel" verify "$E2E_DIR/ports.exe" >/dev/null || status=$?; echo $status)"
+python3 -c '
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+area = data.index(b"\x08VOLUMES")
+data[area:area + 4096] = data[area - 1:area + 4095]
+open(sys.argv[2], "wb").write(data)' "$E2E_DIR/ports.exe" "$E2E_DIR/moved-volumes.exe"
+e2e_check "volumes: a volume area moved one byte on is program code" 1 \
+    "$(status=0; "$TESSEL_BIN/tessel" verify "$E2E_DIR/moved-volumes.exe" >/dev/null || status=$?; echo $status)"
+
 e2e_require wine
 
 # The first start makes wine's prefix; a book whose input is no console says so and stops.
@@ -86,6 +121,18 @@ open(sys.argv[2], "wb").write(data)' "$E2E_DIR/charts.exe" "$E2E_DIR/broken.exe"
 status=0
 message=$(cd "$E2E_DIR" && timeout 60 wine ./broken.exe </dev/null 2>&1) || status=$?
 e2e_check "a broken block: the message and status 1" "1: broken: this book cannot be shown" \
+    "$status: $(grep -F "cannot be shown" <<<"$message" | tr -d '\r' | cut -d: -f1,2)"
+
+# A volume table the reader refuses: said before the console is touched, as on Linux.
+python3 -c '
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[data.index(b"\x08VOLUMES") + 8] = 200
+open(sys.argv[2], "wb").write(data)' "$E2E_DIR/ports.exe" "$E2E_DIR/crowded.exe"
+status=0
+message=$(cd "$E2E_DIR" && timeout 60 wine ./crowded.exe </dev/null 2>&1) || status=$?
+e2e_check "a volume table the reader refuses: the message and status 1" \
+    "1: crowded: this book cannot be shown" \
     "$status: $(grep -F "cannot be shown" <<<"$message" | tr -d '\r' | cut -d: -f1,2)"
 
 # Sends a key as the xterm family does, where tmux's own form is one wine's console does not
@@ -239,6 +286,35 @@ e2e_check "866: the found word on the screen" yes \
 e2e_check "866: the print job's file, byte for byte, in the page's bytes" "same yes" \
     "$(cmp "$E2E_DIR/linux.866.out" "$E2E_DIR/windows.866.out" && echo same) $(
         grep -qF "$(printf '\x8c\x80\x9f\x8a\x80')" "$E2E_DIR/windows.866.out" && echo yes)"
+
+# The book of volumes in each reader: Alt-PgDn, the link into volume 3 and a Find from there
+# round to volume 2, each screen cell for cell.
+for name in linux windows; do
+    command=./ports
+    [ $name = windows ] && command="wine ./ports.exe"
+    e2e_start 80 25 "$command"
+    e2e_wait_for "Esc: quit"
+    e2e_settle
+    e2e_keys M-NPage
+    e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" >"$E2E_DIR/$name.volume-next"
+    e2e_keys 2
+    e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" >"$E2E_DIR/$name.volume-link"
+    e2e_screen >"$E2E_DIR/$name.volume-link.text"
+    e2e_tmux send-keys f
+    e2e_answer "Find: " -l "north port"
+    e2e_keys Enter
+    e2e_screen -e -N | python3 "$(dirname "$0")/pane_cells.py" >"$E2E_DIR/$name.volume-find"
+    e2e_screen >"$E2E_DIR/$name.volume-find.text"
+    e2e_tmux send-keys Escape
+done
+e2e_check "volumes: the link into volume 3 shows it" yes \
+    "$(sed -n 2p "$E2E_DIR/windows.volume-link.text" | grep -q '^South port' && echo yes)"
+e2e_check "volumes: the Find reached volume 2" yes \
+    "$(head -1 "$E2E_DIR/windows.volume-find.text" | grep -q 'Vol 2/3' && echo yes)"
+for screen in next link find; do
+    e2e_check "volumes: the screen after $screen, cell for cell" same \
+        "$(cmp "$E2E_DIR/linux.volume-$screen" "$E2E_DIR/windows.volume-$screen" && echo same)"
+done
 
 # A printer job to the file TESSEL_PRINTER names (appended to), from each book.
 for name in linux windows; do

@@ -11,6 +11,7 @@
 #include "platform/windows/console_keyboard.h"
 #include "platform/windows/console_screen.h"
 #include "platform/windows/console_session.h"
+#include "platform/windows/working_set_volume_pages.h"
 
 #include <string>
 
@@ -39,6 +40,7 @@ class WindowsPlatform {
     ConsoleFiles files_;
     ConsoleClock clock_;
     TerminalCommandLine command_line_;
+    WorkingSetVolumePages volume_pages_;
     Platform platform_;
 };
 
