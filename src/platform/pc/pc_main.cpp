@@ -1,0 +1,55 @@
+// tessel-reader on a PC with no operating system: started by a multiboot loader (GRUB, or
+// QEMU's -kernel), it shows the book its own file carries until Esc, then blanks the screen
+// and halts.
+
+#include "document/document_index.h"
+#include "platform/pc/pc_platform.h"
+#include "platform/pc/port_io.h"
+#include "viewer/viewer.h"
+
+#include <cstdint>
+
+namespace {
+
+// What a multiboot loader hands over: its magic value, and the information record whose
+// flag bit 2 says that the command line's address is given.
+constexpr uint32_t loader_magic = 0x2BADB002;
+constexpr uint32_t command_line_given = 0x04;
+
+struct MultibootInformation {
+    uint32_t flags;
+    uint32_t lower_memory;
+    uint32_t upper_memory;
+    uint32_t boot_device;
+    uint32_t command_line;
+};
+
+const char* loader_command_line(uint32_t magic, const MultibootInformation* information) {
+    if (magic != loader_magic || information == nullptr ||
+        !(information->flags & command_line_given)) {
+        return nullptr;
+    }
+    return reinterpret_cast<const char*>(static_cast<uintptr_t>(information->command_line));
+}
+
+} // namespace
+
+extern "C" [[noreturn]] void tessel_pc_main(uint32_t magic,
+                                            const MultibootInformation* information) {
+    using namespace tessel;
+    pc::PcPlatform machine(loader_command_line(magic, information));
+    Console& console = machine.platform().console;
+    const DocumentBlock& block = carried_document_block();
+    uint32_t lines = 0;
+    const BlockFault fault = check_document_block(block, lines);
+    if (fault != BlockFault::none) {
+        ShortString message("tessel-reader: this book cannot be shown: ");
+        message.append(describe_block_fault(fault));
+        console.write_text(message);
+    } else {
+        run_viewer(machine.platform(), block, carried_settings_record());
+        console.go_to(1, 1);
+        console.write_text("The book is closed: the machine may be switched off.");
+    }
+    pc::halt_for_good();
+}
