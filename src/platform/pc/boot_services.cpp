@@ -4,7 +4,9 @@ namespace tessel::pc {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 } // namespace
 

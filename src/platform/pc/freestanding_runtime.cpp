@@ -59,9 +59,15 @@ size_t strlen(const char* text) {
     return length;
 }
 
-void __cxa_pure_virtual() { tessel::pc::halt_for_good(); }
+void __cxa_pure_virtual() {
+    tessel::pc::halt_for_good();
+}
 
 } // extern "C"
 
-void operator delete(void*) noexcept { tessel::pc::halt_for_good(); }
-void operator delete(void*, size_t) noexcept { tessel::pc::halt_for_good(); }
+void operator delete(void*) noexcept {
+    tessel::pc::halt_for_good();
+}
+void operator delete(void*, size_t) noexcept {
+    tessel::pc::halt_for_good();
+}

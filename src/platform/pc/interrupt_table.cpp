@@ -49,10 +49,10 @@ InterruptGate gate_to(void (*entry)(), uint16_t selector) {
 void InterruptTable::install() {
     const uint16_t selector = current_code_selector();
     for (int vector = first_line_vector; vector < entries; ++vector) {
-        gates_[vector] = gate_to(vector < second_line_vector
-                                     ? tessel_pc_first_controller_interrupt
-                                     : tessel_pc_second_controller_interrupt,
-                                 selector);
+        gates_[vector] =
+            gate_to(vector < second_line_vector ? tessel_pc_first_controller_interrupt
+                                                : tessel_pc_second_controller_interrupt,
+                    selector);
     }
     const TableRegister table{static_cast<uint16_t>(sizeof gates_ - 1),
                               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(gates_))};

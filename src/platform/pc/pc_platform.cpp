@@ -3,8 +3,9 @@
 namespace tessel::pc {
 
 PcPlatform::PcPlatform(const char* command_line)
-    : printer_(timer_), command_line_(command_line),
-      platform_{keyboard_, screen_, screen_, printer_, files_, timer_, command_line_} {
+    : printer_(timer_),
+      command_line_(command_line), platform_{keyboard_, screen_, screen_,      printer_,
+                                             files_,    timer_,  command_line_} {
     interrupts_.install();
     timer_.start();
     timer_.set_keyboard(keyboard_);

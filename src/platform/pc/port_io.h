@@ -23,7 +23,9 @@ template <typename T> T& at_physical_address(uintptr_t address) {
 }
 
 // Sleeps until the next interrupt (the timer's tick at the latest).
-inline void wait_for_interrupt() { asm volatile("hlt"); }
+inline void wait_for_interrupt() {
+    asm volatile("hlt");
+}
 
 // Stops the processor for good: interrupts off, then halted.
 [[noreturn]] inline void halt_for_good() {

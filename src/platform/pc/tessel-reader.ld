@@ -1,6 +1,7 @@
 /* The reader's layout on a PC: loaded at 1 MiB, the multiboot header first in its file (a
-   loader looks for it in the first 8 KiB), then code, constants, the initialised data that
-   holds the document block, and the zeroed data with the stack. */
+   loader looks for it in the first 8 KiB), then code, constants (with the build id), the
+   initialised data that holds the document block, and the zeroed data with the stack. With
+   no paging, nothing needs more than a cache line's alignment. */
 ENTRY(tessel_pc_start)
 
 SECTIONS
@@ -11,13 +12,14 @@ SECTIONS
         *(.text.entry)
         *(.text .text.*)
     }
-    .rodata : ALIGN(4096) {
+    .rodata : ALIGN(64) {
         *(.rodata .rodata.*)
+        *(.note.gnu.build-id)
     }
-    .data : ALIGN(4096) {
+    .data : ALIGN(64) {
         *(.data .data.*)
     }
-    .bss : ALIGN(4096) {
+    .bss : ALIGN(64) {
         *(COMMON)
         *(.bss .bss.*)
     }

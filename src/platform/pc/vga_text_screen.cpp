@@ -31,8 +31,7 @@ constexpr uint8_t palette_address_source = 0x20;
 constexpr uint8_t blink_enable = 0x08;
 
 bool adapter_is_monochrome() {
-    return at_physical_address<const volatile uint16_t>(crtc_port_address) ==
-           monochrome_crtc_port;
+    return at_physical_address<const volatile uint16_t>(crtc_port_address) == monochrome_crtc_port;
 }
 
 ScreenBuffer& buffer_at(bool monochrome) {

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# A book for a PC with no operating system, booted by QEMU (-kernel, its curses display in a
+# real terminal) beside the same book in the terminal: the start-up screen cell for cell with
+# its colours, then Down, PgDn, End, Home, Alt-1, a link digit, Find with its highlight, F1
+# and back, each screen the same; the whole book printed to LPT1 byte for byte as the terminal
+# book prints it; printing to a file answered by the notice; Esc blanking the screen with the
+# line that the machine may be switched off.
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8
+here="$(cd "$(dirname "$0")" && pwd)"
+template="$TESSEL_BIN/../lib/tessel/pc/tessel-reader.elf"
+
+if ! command -v qemu-system-i386 >/dev/null 2>&1; then
+    echo "qemu-system-i386 is not installed (package qemu-system-x86): PC book test skipped"
+    exit 77
+fi
+if [ ! -f "$template" ]; then
+    if ! echo '#include <cstring>' | g++ -m32 -ffreestanding -x c++ -fsyntax-only - 2>/dev/null; then
+        echo "g++ -m32 has no 32-bit headers (package g++-multilib): PC book test skipped"
+        exit 77
+    fi
+    echo "not ok - no PC template at $template (scripts/build-targets pc builds it)"
+    exit 1
+fi
+
+{
+    echo '@title Harbour charts'
+    echo '@print file'
+    echo '{b Contents}'
+    echo '   {link 1 tides}  Tides'
+    for n in $(seq 3 30); do echo "Chart line $n"; done
+    echo '{anchor tides}Tides {u of the} bay ½ ░▒▓ ☺'
+    for n in $(seq 32 80); do echo "Tide line $n, with the {b beacon} word"; done
+} >"$E2E_DIR/charts.tsl"
+"$TESSEL_BIN/tessel" bind -q "$E2E_DIR/charts.tsl" -o "$E2E_DIR/charts"
+"$TESSEL_BIN/tessel" bind -q "$E2E_DIR/charts.tsl" --target pc -o "$E2E_DIR/charts.elf"
+
+# The cells of the pane, colours as QEMU's display can show them.
+cells() { e2e_screen -e -N | python3 "$here/pane_cells.py" 80 --eight-backgrounds; }
+
+# The screen NAME.STEP after the keys KEYS (tmux key names).
+after_keys() {
+    local name=$1 step=$2
+    shift 2
+    e2e_keys "$@"
+    cells >"$E2E_DIR/$name.$step"
+}
+
+# One session of the book: each screen kept in NAME.STEP, Alt-1 typed by ALT_1 (a command),
+# the whole book printed to the printer and a print to a file tried.
+session() {
+    local name=$1 alt_1=$2
+    e2e_wait_for "Esc: quit"
+    e2e_settle
+    cells >"$E2E_DIR/$name.start"
+    after_keys "$name" down Down
+    after_keys "$name" pgdn PgDn
+    after_keys "$name" end End
+    after_keys "$name" home Home
+    $alt_1
+    e2e_settle
+    cells >"$E2E_DIR/$name.alt1"
+    after_keys "$name" link Home 1
+    e2e_tmux send-keys f
+    e2e_answer "Find: " -l beacon
+    after_keys "$name" find Enter
+    after_keys "$name" help F1
+    after_keys "$name" back Space
+    e2e_tmux send-keys p
+    e2e_answer "Send to <P>rinter or <F>ile ?" p
+    e2e_print_whole_to_printer
+    e2e_wait_for_command_bar
+    cells >"$E2E_DIR/$name.printed"
+}
+
+same_screen() {
+    local step=$1
+    if cmp -s "$E2E_DIR/terminal.$step" "$E2E_DIR/pc.$step"; then
+        e2e_check "the screen after $step" same same
+    else
+        e2e_check "the screen after $step" "$(sed 's/\]\[//g' "$E2E_DIR/terminal.$step")" \
+            "$(sed 's/\]\[//g' "$E2E_DIR/pc.$step")"
+        diff "$E2E_DIR/terminal.$step" "$E2E_DIR/pc.$step" | head -10
+    fi
+}
+
+: >"$E2E_DIR/terminal.lpt" # a file standing in for the printer must exist
+e2e_start 80 25 "env TESSEL_PRINTER='$E2E_DIR/terminal.lpt' ./charts; sleep 60"
+session terminal "e2e_tmux send-keys M-1"
+e2e_tmux send-keys Escape
+
+monitor="$E2E_DIR/monitor.sock"
+e2e_start 80 25 "timeout --foreground 100 qemu-system-i386 -kernel charts.elf -display curses -m 16" \
+    "-net none -serial none -parallel file:pc.lpt -monitor unix:$monitor,server,nowait; sleep 60"
+send_alt_1() { python3 "$here/qemu_monitor.py" "$monitor" "sendkey alt-1" >/dev/null; }
+session pc send_alt_1
+# The text window's background, light blue (9), is a bright one: blinking is off. QEMU's
+# picture of the screen, 9 by 16 pixels a cell, has it beside the title row.
+python3 "$here/qemu_monitor.py" "$monitor" "screendump $E2E_DIR/screen.ppm" >/dev/null
+e2e_check "a bright background shows bright (the attribute controller's blink off)" \
+    "55 55 ff" "$(python3 -c '
+import sys
+data = open(sys.argv[1], "rb").read()
+magic, size, depth, pixels = data.split(b"\n", 3)
+width = int(size.split()[0])
+at = (20 * width + 700) * 3
+print(" ".join("%02x" % (b & 0xF0 | b >> 4 & 0x0F) for b in pixels[at:at + 3]))
+' "$E2E_DIR/screen.ppm")"
+for step in start down pgdn end home alt1 link find help back printed; do
+    same_screen "$step"
+done
+# Each key moved the view (the link leads where Alt-1 does, from the first page).
+for pair in start:down down:pgdn pgdn:end end:home home:alt1 home:link link:find find:help; do
+    e2e_check "${pair#*:} changed the screen" changed \
+        "$(cmp -s "$E2E_DIR/terminal.${pair%:*}" "$E2E_DIR/terminal.${pair#*:}" || echo changed)"
+done
+if cmp -s "$E2E_DIR/terminal.lpt" "$E2E_DIR/pc.lpt"; then
+    e2e_check "LPT1's bytes, as the terminal book prints them" same same
+else
+    e2e_check "LPT1's bytes, as the terminal book prints them" \
+        "$(od -c "$E2E_DIR/terminal.lpt" | head -12)" "$(od -c "$E2E_DIR/pc.lpt" 2>&1 | head -12)"
+fi
+
+e2e_check "LPT1 took the page length command first" "1b 43 42" \
+    "$(head -c 3 "$E2E_DIR/pc.lpt" | od -An -tx1 | sed 's/^ *//')"
+
+# A machine without files: the print dialog's own notice.
+e2e_tmux send-keys p
+e2e_answer "Send to <P>rinter or <F>ile ?" f
+e2e_answer "<S>creen only or <W>hole manuscript ?" w
+e2e_answer "Send special style characters to file ? (Y/N)" y
+e2e_answer "Send to file: OUTFILE" Enter
+e2e_wait_for "File not found"
+e2e_check "printing to a file is answered by the notice" "yes" \
+    "$(e2e_row 25 | grep -q 'File not found' && echo yes)"
+e2e_wait_for_command_bar
+
+e2e_tmux send-keys Escape
+e2e_wait_for "switched off"
+e2e_check "Esc: the closing line on the blanked screen" \
+    "The book is closed: the machine may be switched off." "$(e2e_screen | sed 's/ *$//' | grep .)"
+python3 "$here/qemu_monitor.py" "$monitor" quit >/dev/null 2>&1 || true
+e2e_finish
