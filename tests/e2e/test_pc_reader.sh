@@ -4,7 +4,7 @@
 # its colours, then Down, PgDn, End, Home, Alt-1, a link digit, Find with its highlight, F1
 # and back, each screen the same; the whole book printed to LPT1 byte for byte as the terminal
 # book prints it; printing to a file answered by the notice; Esc blanking the screen with the
-# line that the machine may be switched off.
+# line that the machine may be switched off; the book's boot image started by GRUB.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -140,4 +140,24 @@ e2e_wait_for "switched off"
 e2e_check "Esc: the closing line on the blanked screen" \
     "The book is closed: the machine may be switched off." "$(e2e_screen | sed 's/ *$//' | grep .)"
 python3 "$here/qemu_monitor.py" "$monitor" quit >/dev/null 2>&1 || true
+
+# The same book as a CD image that GRUB starts: the same first screen.
+if ! command -v grub-mkrescue >/dev/null 2>&1 || ! command -v xorriso >/dev/null 2>&1 ||
+    [ ! -d /usr/lib/grub/i386-pc ]; then
+    echo "grub-mkrescue, xorriso or GRUB's BIOS modules missing (packages grub-common," \
+        "grub-pc-bin, xorriso): boot image not tried"
+else
+    "$TESSEL_BIN/tessel" boot-image "$E2E_DIR/charts.elf" -o "$E2E_DIR/charts.iso" >/dev/null
+    e2e_start 80 25 "timeout --foreground 60 qemu-system-i386 -cdrom charts.iso" \
+        "-display curses -m 16 -net none -serial none -parallel none; sleep 60"
+    e2e_wait_for "Esc: quit"
+    e2e_settle
+    cells >"$E2E_DIR/pc.booted"
+    if cmp -s "$E2E_DIR/terminal.start" "$E2E_DIR/pc.booted"; then
+        e2e_check "the boot image's first screen" same same
+    else
+        e2e_check "the boot image's first screen" "$(sed 's/\]\[//g' "$E2E_DIR/terminal.start")" \
+            "$(sed 's/\]\[//g' "$E2E_DIR/pc.booted")"
+    fi
+fi
 e2e_finish

@@ -40,6 +40,9 @@ constexpr const char* help_text =
     "      Describe a book: title, printing, size, lines, menu picks, colours, address.\n"
     "  tessel verify BOOK [--against READER]\n"
     "      Tell, without running it, whether BOOK is a Tessel reader with a document in it.\n"
+    "  tessel boot-image BOOK -o IMAGE\n"
+    "      Write a book bound with --target pc as a CD or USB stick image that boots a PC\n"
+    "      (or a virtual machine) straight into the book, with GRUB (grub-mkrescue).\n"
     "  tessel targets\n"
     "      List the reader templates there are, one for each machine, and where they are.\n"
     "  tessel --help | --version\n"
@@ -82,6 +85,8 @@ int run_tool(const std::vector<std::string>& arguments, std::ostream& out, std::
         return run_import(request, out, err);
     case Command::preview:
         return run_preview(request, out, err);
+    case Command::boot_image:
+        return run_boot_image(request, out, err);
     }
     return 2;
 }
