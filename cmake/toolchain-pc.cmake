@@ -1,6 +1,7 @@
 # The reader template for a PC with no operating system: a 32-bit x86 multiboot program built
 # freestanding (no C library, no C++ runtime) by this machine's own g++ with -m32 (Debian's
-# g++-multilib has its 32-bit headers and libgcc), linked by the reader's own linker script.
+# g++-12-multilib has its 32-bit headers and libgcc), linked by the reader's own linker
+# script.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(TESSEL_TARGET pc)

@@ -16,7 +16,7 @@ if ! command -v qemu-system-i386 >/dev/null 2>&1; then
 fi
 if [ ! -f "$template" ]; then
     if ! echo '#include <cstring>' | g++ -m32 -ffreestanding -x c++ -fsyntax-only - 2>/dev/null; then
-        echo "g++ -m32 has no 32-bit headers (package g++-multilib): PC book test skipped"
+        echo "g++ -m32 has no 32-bit headers (package g++-12-multilib): PC book test skipped"
         exit 77
     fi
     echo "not ok - no PC template at $template (scripts/build-targets pc builds it)"

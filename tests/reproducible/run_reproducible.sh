@@ -14,7 +14,7 @@ if [ -n "$target" ]; then
     triple=$(sed -n 's/^set(TESSEL_CROSS_TRIPLE \(.*\))$/\1/p' "$toolchain")
     if [ "$target" = pc ]; then
         if ! echo '#include <cstring>' | g++ -m32 -ffreestanding -x c++ -fsyntax-only - 2>/dev/null; then
-            echo "reproducible $target reader: skipped, g++ -m32 has no 32-bit headers (g++-multilib)"
+            echo "reproducible $target reader: skipped, g++ -m32 has no 32-bit headers (g++-12-multilib)"
             exit 0
         fi
     elif ! command -v "$triple-g++" >/dev/null 2>&1; then
