@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every benchmark of Tessel in one run: the reader against less and most through
 # pseudo-terminals of 80x25 and 80x50, the instructions of start-up, the index build and a
-# whole-document Find, and the time and memory of the authoring tool.
+# whole-document Find, the time and memory of the authoring tool, and the PC book's boot.
 #
 #   bench/run_benchmarks.sh [RUNS]     (RUNS paired runs per figure, default 9)
 set -euo pipefail
@@ -28,3 +28,6 @@ echo
 TESSEL_BIN="$build/bin" bash "$root/bench/bench_tessel.sh"
 echo
 python3 "$root/bench/bench_markdown.py" --bin "$build/bin"
+echo
+TESSEL_BUILD_DIR="$build" "$root/scripts/build-targets" pc >/dev/null
+TESSEL_BUILD_DIR="$build" bash "$root/bench/pc_boot_bench.sh" "$runs"
