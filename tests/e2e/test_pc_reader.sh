@@ -4,7 +4,8 @@
 # its colours, then Down, PgDn, End, Home, Alt-1, a link digit, Find with its highlight, F1
 # and back, each screen the same; the whole book printed to LPT1 byte for byte as the terminal
 # book prints it; printing to a file answered by the notice; Esc blanking the screen with the
-# line that the machine may be switched off; the book's boot image started by GRUB.
+# line that the machine may be switched off; the book's boot image started by GRUB; the
+# loader's command line.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -159,5 +160,20 @@ else
         e2e_check "the boot image's first screen" "$(sed 's/\]\[//g' "$E2E_DIR/terminal.start")" \
             "$(sed 's/\]\[//g' "$E2E_DIR/pc.booted")"
     fi
+    # No parallel port: its status reads all ones, which is paper out.
+    e2e_tmux send-keys p
+    e2e_answer "Send to <P>rinter or <F>ile ?" p
+    e2e_answer "<S>creen only or <W>hole manuscript ?" s
+    e2e_wait_for "PRINTER NOT READY"
+    e2e_check "a machine without LPT1: the printer is not ready" "yes" \
+        "$(e2e_row 25 | grep -q 'PRINTER NOT READY' && echo yes)"
 fi
+
+# The loader's command line after the program's name is the reader's: a scheme it refuses.
+e2e_start 80 25 "timeout --foreground 60 qemu-system-i386 -kernel charts.elf -append wrong" \
+    "-display curses -m 16 -net none -serial none -parallel none; sleep 60"
+e2e_wait_for "switched off"
+e2e_check "a refused colour scheme from the loader's command line" \
+    "Valid colours 0..18|The book is closed: the machine may be switched off." \
+    "$(e2e_screen | sed 's/ *$//' | grep . | paste -sd '|')"
 e2e_finish

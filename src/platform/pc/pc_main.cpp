@@ -48,7 +48,11 @@ extern "C" [[noreturn]] void tessel_pc_main(uint32_t magic,
         console.write_text(message);
     } else {
         run_viewer(machine.platform(), block, carried_settings_record());
-        console.go_to(1, 1);
+        // After Esc the screen is blank with the cursor at the top; after a colour scheme
+        // number it refused, its message stays above the line.
+        if (console.cursor_column() != 1) {
+            console.write_text("\r\n");
+        }
         console.write_text("The book is closed: the machine may be switched off.");
     }
     pc::halt_for_good();

@@ -45,6 +45,9 @@ VgaTextScreen::VgaTextScreen()
       crtc_port_(monochrome_ ? monochrome_crtc_port : colour_crtc_port),
       input_status_port_(static_cast<uint16_t>(crtc_port_ + 6)), buffer_(buffer_at(monochrome_)),
       window_(buffer_, rows_, column_, row_) {
+    for (int row = 1; row <= rows_; ++row) {
+        window_.blank_row(row);
+    }
     place_hardware_cursor();
 }
 

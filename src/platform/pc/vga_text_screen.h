@@ -13,6 +13,8 @@ namespace tessel::pc {
 
 class VgaTextScreen : public Console, public Video {
   public:
+    // Takes the screen over from the loader and the BIOS: blank in light grey on black, the
+    // cursor at the top-left.
     VgaTextScreen();
 
     // Mode 3 is the one a PC starts in and the one its loader leaves: it stays.
