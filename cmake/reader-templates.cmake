@@ -38,12 +38,19 @@ else()
     set(fingerprint_depends ${TESSEL_FINGERPRINT_PROGRAM})
 endif()
 
+# The template as linked gets its fingerprint too, so that `tessel verify` of the build tree
+# knows a book bound from it.
+set(TESSEL_LINKED_TEMPLATE ${TESSEL_TEMPLATE_DIR}/tessel-reader-template)
 set(template_outputs ${TESSEL_INSTALLED_TEMPLATE})
 set(fingerprint_commands)
 if(fingerprint_program)
-    list(APPEND template_outputs ${TESSEL_INSTALLED_TEMPLATE}.fingerprint)
-    set(fingerprint_commands COMMAND ${fingerprint_program} ${TESSEL_INSTALLED_TEMPLATE}
-        ${TESSEL_TARGET} ${PROJECT_VERSION} ${TESSEL_INSTALLED_TEMPLATE}.fingerprint)
+    list(APPEND template_outputs ${TESSEL_INSTALLED_TEMPLATE}.fingerprint
+        ${TESSEL_LINKED_TEMPLATE}.fingerprint)
+    set(fingerprint_commands
+        COMMAND ${fingerprint_program} ${TESSEL_INSTALLED_TEMPLATE}
+            ${TESSEL_TARGET} ${PROJECT_VERSION} ${TESSEL_INSTALLED_TEMPLATE}.fingerprint
+        COMMAND ${fingerprint_program} $<TARGET_FILE:tessel-reader-template>
+            ${TESSEL_TARGET} ${PROJECT_VERSION} ${TESSEL_LINKED_TEMPLATE}.fingerprint)
 endif()
 add_custom_command(
     OUTPUT ${template_outputs}

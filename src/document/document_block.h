@@ -3,15 +3,11 @@
 // the program file, and the record of setting bytes and the maker's address line stored
 // beside it. `tessel` finds both in a reader's file by their markers and writes new ones.
 
+#include "document/document_format.h"
+
 #include <cstdint>
 
 namespace tessel {
-
-constexpr int text_area_size = 50000;
-constexpr int most_document_characters = 49999;
-constexpr int most_document_lines = 6998;
-constexpr int line_table_entries = 7000;
-constexpr int pick_table_entries = 9;
 
 struct DocumentBlock {
     uint8_t stored_length[2]; // one more than the number of document characters, low byte first

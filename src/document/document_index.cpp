@@ -7,22 +7,15 @@ namespace tessel {
 
 namespace {
 
-constexpr uint8_t carriage_return = 13;
-constexpr uint8_t link_marker = 15;
-constexpr uint16_t end_mark = 65520;
-constexpr int most_pick_lines = 99;
-
 // The character at 1-based position `position` of the text area.
 uint8_t character_at(const DocumentBlock& block, uint32_t position) {
     return block.text_area[position - 1];
 }
 
-bool has_header_line(uint8_t first) { return first == '#' || first == 'f' || first == 'p'; }
-
 // The position after the header line's CR (1 without a header line). A header line without
 // a CR takes the whole document, so that the text starts past its end.
 uint16_t find_text_start(const DocumentBlock& block, uint16_t text_end) {
-    if (text_end < 1 || !has_header_line(character_at(block, 1))) {
+    if (text_end < 1 || !is_header_line_start(character_at(block, 1))) {
         return 1;
     }
     uint16_t position = 1;
@@ -83,8 +76,8 @@ void build_index(const DocumentBlock& block, DocumentIndex& index) {
     index.pick_count = 0;
     if (index.text_start > 1) {
         uint8_t first = character_at(block, 1);
-        index.print_to_file_allowed = first == 'f';
-        index.print_to_printer_allowed = first == 'p';
+        index.print_to_file_allowed = first == print_to_file_header;
+        index.print_to_printer_allowed = first == print_to_printer_header;
     }
 
     uint32_t n = 1;
@@ -110,7 +103,7 @@ void build_index(const DocumentBlock& block, DocumentIndex& index) {
         ++n;
         index.line_table[n] = static_cast<uint16_t>(text_end + 1);
     }
-    index.line_table[n + 1] = end_mark;
+    index.line_table[n + 1] = line_table_end_mark;
     index.line_count = static_cast<uint16_t>(n - 1);
 }
 

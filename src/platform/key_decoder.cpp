@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "common/cp437.h"
+#include "platform/pc_key_codes.h"
 
 namespace tessel {
 
@@ -354,19 +355,19 @@ void KeyDecoder::expire() {
     switch (state) {
     case State::escape:
         if (alt_) {
-            give_extended(1); // ESC ESC: Alt-Esc
+            give_extended(alt_escape_code); // ESC ESC: Alt-Esc
         } else {
             give_character(escape);
         }
         break;
     case State::csi:
         if (sequence_length_ == 0) {
-            give_extended(26); // ESC [: Alt-[
+            give_extended(alt_left_bracket_code); // ESC [: Alt-[
         }
         break;
     case State::ss3:
         if (sequence_length_ == 0) {
-            give_extended(24); // ESC O: Alt-O
+            give_extended(alt_o_code); // ESC O: Alt-O
         }
         break;
     case State::string_start:
@@ -487,7 +488,7 @@ bool KeyDecoder::step_escape(uint8_t byte) {
     }
     if (byte == escape) {
         if (alt_) {
-            give_extended(1); // ESC ESC was Alt-Esc; this ESC begins anew
+            give_extended(alt_escape_code); // ESC ESC was Alt-Esc; this ESC begins anew
         }
         alt_ = !alt_;
         return true;
@@ -496,7 +497,7 @@ bool KeyDecoder::step_escape(uint8_t byte) {
     if (alt_) {
         // ESC ESC and then no sequence: Alt-Esc, and the byte is a key of its own.
         alt_ = false;
-        give_extended(1);
+        give_extended(alt_escape_code);
         return false;
     }
     if (byte >= 0x80) {
@@ -544,7 +545,7 @@ bool KeyDecoder::step_csi(uint8_t byte) {
     // A byte that cannot be part of the sequence: ESC [ alone was Alt-[, a longer start is
     // dropped; the byte is a key of its own.
     if (sequence_length_ == 0) {
-        give_extended(26);
+        give_extended(alt_left_bracket_code);
     }
     return false;
 }
@@ -560,7 +561,7 @@ bool KeyDecoder::step_ss3(uint8_t byte) {
         return true;
     }
     if (sequence_length_ == 0) {
-        give_extended(24); // ESC O alone was Alt-O
+        give_extended(alt_o_code); // ESC O alone was Alt-O
     }
     return false;
 }
@@ -733,9 +734,9 @@ void KeyDecoder::give_eight_bit(uint8_t byte) {
 
 void KeyDecoder::give_alt_byte(uint8_t byte) {
     if (byte == erase_character_) {
-        give_extended(14); // Alt-Backspace
+        give_extended(alt_backspace_code); // Alt-Backspace
     } else if (byte == 13 || byte == 10) {
-        give_extended(28); // Alt-Enter
+        give_extended(alt_enter_code); // Alt-Enter
     } else if (byte >= 32 && byte < 127) {
         uint8_t code = alt_code_of(byte);
         if (code != 0) {
@@ -755,23 +756,23 @@ void KeyDecoder::give_text_key(int code_point, int modifiers) {
             return;
         }
         if (with_ctrl) {
-            give_extended(148);
+            give_extended(ctrl_tab_code);
         } else if (with_shift) {
-            give_extended(15);
+            give_extended(shift_tab_code);
         } else {
             give_character(9);
         }
         return;
     case 13:
         if (with_alt) {
-            give_extended(28);
+            give_extended(alt_enter_code);
         } else {
             give_character(with_ctrl ? 10 : 13);
         }
         return;
     case 27:
         if (with_alt) {
-            give_extended(1);
+            give_extended(alt_escape_code);
         } else {
             give_character(escape);
         }
@@ -779,7 +780,7 @@ void KeyDecoder::give_text_key(int code_point, int modifiers) {
     case 8:
     case 127:
         if (with_alt) {
-            give_extended(14);
+            give_extended(alt_backspace_code);
         } else {
             give_character(with_ctrl ? 127 : 8);
         }

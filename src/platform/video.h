@@ -1,11 +1,12 @@
 #pragma once
 // The video service: the text screen buffer of cells and the adapter's answers.
 
+#include "common/screen_width.h"
+
 #include <cstdint>
 
 namespace tessel {
 
-constexpr int screen_columns = 80;
 constexpr int most_screen_rows = 255;
 
 struct Cell {

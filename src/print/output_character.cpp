@@ -15,12 +15,9 @@ struct EpsonSequence {
 // The Epson command of each style code. The third byte of the underline commands is the value
 // 1 or 0 itself; "4" and "5" are the digits.
 constexpr EpsonSequence epson_sequences[] = {
-    {3, 3, {escape, '-', 1}},  // underline on
-    {4, 3, {escape, '-', 0}},  // underline off
-    {6, 2, {escape, 'E', 0}},  // bold on
-    {5, 2, {escape, 'F', 0}},  // bold off
-    {16, 2, {escape, '4', 0}}, // italic on
-    {17, 2, {escape, '5', 0}}, // italic off
+    {underline_on_code, 3, {escape, '-', 1}}, {underline_off_code, 3, {escape, '-', 0}},
+    {bold_on_code, 2, {escape, 'E', 0}},      {bold_off_code, 2, {escape, 'F', 0}},
+    {italic_on_code, 2, {escape, '4', 0}},    {italic_off_code, 2, {escape, '5', 0}},
 };
 
 // The bytes of one character, at most eight.

@@ -17,10 +17,6 @@ constexpr int file_name_field_length = 28;
 // The Epson command ESC "C" n: the page length in lines.
 constexpr uint8_t set_page_length_command[2] = {27, 'C'};
 
-uint8_t upper_cased(uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
-}
-
 // Reads characters, upper-cased, until one is `first`, `second` or Esc, and returns it. An
 // extended key is read as two characters: its 0 is ignored, its scan code may count.
 uint8_t read_choice(ViewerState& v, uint8_t first, uint8_t second) {

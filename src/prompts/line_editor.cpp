@@ -8,12 +8,6 @@ namespace tessel {
 namespace {
 
 // Scan codes of the editing keys.
-constexpr uint8_t scan_left = 0x4B;
-constexpr uint8_t scan_right = 0x4D;
-constexpr uint8_t scan_home = 0x47;
-constexpr uint8_t scan_end = 0x4F;
-constexpr uint8_t scan_delete = 0x53;
-constexpr uint8_t scan_insert = 0x52;
 
 bool is_printable(uint8_t c) {
     return c >= 32 && c <= 125;
@@ -78,30 +72,30 @@ struct Field {
     void extended_key(uint8_t scan_code) {
         const int n = text.length();
         switch (scan_code) {
-        case scan_left:
+        case left_code:
             if (index > 1) {
                 move_to(index - 1);
                 redraw();
             }
             break;
-        case scan_right:
+        case right_code:
             if (index < maximum_length && index <= n) {
                 move_to(index + 1);
                 redraw();
             }
             break;
-        case scan_home:
+        case home_code:
             move_to(1);
             redraw();
             break;
-        case scan_end:
+        case end_code:
             move_to(n < maximum_length ? n + 1 : n);
             redraw();
             break;
-        case scan_delete:
+        case delete_code:
             delete_at_cursor();
             break;
-        case scan_insert:
+        case insert_code:
             v.insert_mode = !v.insert_mode;
             break;
         default:

@@ -10,10 +10,6 @@ namespace {
 constexpr uint16_t notice_time = 2000; // milliseconds
 constexpr uint8_t bell_character = 7;
 
-uint8_t upper_cased(uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
-}
-
 } // namespace
 
 void bell(ViewerState& v) {

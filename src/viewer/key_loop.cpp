@@ -1,5 +1,6 @@
 #include "viewer/key_loop.h"
 
+#include "platform/pc_key_codes.h"
 #include "print/print_job.h"
 #include "screen/help_screen.h"
 #include "search/find.h"
@@ -18,9 +19,13 @@ struct KeyBinding {
     KeyAction action;
 };
 
-template <int n> void menu_pick(ViewerState& v) { go_to_menu_pick(v, n); }
+template <int n> void menu_pick(ViewerState& v) {
+    go_to_menu_pick(v, n);
+}
 
-void follow_link_of_key(ViewerState& v) { follow_link(v, v.current_character); }
+void follow_link_of_key(ViewerState& v) {
+    follow_link(v, v.current_character);
+}
 
 void print_when_allowed(ViewerState& v) {
     if (v.print_to_printer_allowed || v.print_to_file_allowed) {
@@ -30,27 +35,53 @@ void print_when_allowed(ViewerState& v) {
 }
 
 // Extended keys and Space. Extended keys whose scan code lies in 97..122 reach these codes
-// through the upper-casing: Alt-F9 (112) is 80, Alt-F1 (104) is 72, Alt-F10 (113) is 81,
-// Alt-F2 (105) is 73, Ctrl-F10 (103) is 71, Alt-F8 (111) is 79, Ctrl-PgDn (118) is 86,
-// Alt-1..Alt-3 (120..122) are 88..90.
+// through the upper-casing: Alt-F9 is Down, Alt-F1 is Up, Alt-F10 is PgDn, Alt-F2 is PgUp,
+// Ctrl-F10 is Home, Alt-F8 is End, Ctrl-PgDn is Shift-F3 and Alt-1..Alt-3 are
+// Shift-F5..Shift-F7.
+static_assert(folded_code(alt_f9_code) == down_code && folded_code(alt_f1_code) == up_code &&
+              folded_code(alt_f10_code) == page_down_code &&
+              folded_code(alt_f2_code) == page_up_code && folded_code(ctrl_f10_code) == home_code &&
+              folded_code(alt_f8_code) == end_code &&
+              folded_code(ctrl_page_down_code) == shift_f3_code &&
+              folded_code(alt_digit_code(1)) == shift_f5_code &&
+              folded_code(alt_digit_code(3)) == shift_f7_code);
 constexpr KeyBinding extended_keys[] = {
-    {32, line_down},     {80, line_down},     {72, line_up},       {81, page_down},
-    {73, page_up},       {71, go_to_start},   {132, go_to_start},  {79, go_to_end},
-    {86, go_to_end},     {59, show_help},     {129, go_to_main_menu}, {88, menu_pick<1>},
-    {89, menu_pick<2>},  {90, menu_pick<3>},  {123, menu_pick<4>}, {124, menu_pick<5>},
-    {125, menu_pick<6>}, {126, menu_pick<7>}, {127, menu_pick<8>}, {128, menu_pick<9>},
+    {' ', line_down},
+    {down_code, line_down},
+    {up_code, line_up},
+    {page_down_code, page_down},
+    {page_up_code, page_up},
+    {home_code, go_to_start},
+    {ctrl_page_up_code, go_to_start},
+    {end_code, go_to_end},
+    {folded_code(ctrl_page_down_code), go_to_end},
+    {f1_code, show_help},
+    {alt_0_code, go_to_main_menu},
+    {folded_code(alt_digit_code(1)), menu_pick<1>},
+    {folded_code(alt_digit_code(2)), menu_pick<2>},
+    {folded_code(alt_digit_code(3)), menu_pick<3>},
+    {alt_digit_code(4), menu_pick<4>},
+    {alt_digit_code(5), menu_pick<5>},
+    {alt_digit_code(6), menu_pick<6>},
+    {alt_digit_code(7), menu_pick<7>},
+    {alt_digit_code(8), menu_pick<8>},
+    {alt_digit_code(9), menu_pick<9>},
 };
 
 constexpr KeyBinding plain_keys[] = {
-    {'1', follow_link_of_key}, {'2', follow_link_of_key}, {'3', follow_link_of_key},
-    {'4', follow_link_of_key}, {'5', follow_link_of_key}, {'6', follow_link_of_key},
-    {'7', follow_link_of_key}, {'8', follow_link_of_key}, {'9', follow_link_of_key},
-    {'F', find},               {'R', repeat},             {'P', print_when_allowed},
+    {'1', follow_link_of_key},
+    {'2', follow_link_of_key},
+    {'3', follow_link_of_key},
+    {'4', follow_link_of_key},
+    {'5', follow_link_of_key},
+    {'6', follow_link_of_key},
+    {'7', follow_link_of_key},
+    {'8', follow_link_of_key},
+    {'9', follow_link_of_key},
+    {'F', find},
+    {'R', repeat},
+    {'P', print_when_allowed},
 };
-
-uint8_t upper_cased(uint8_t code) {
-    return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 32) : code;
-}
 
 } // namespace
 
@@ -74,7 +105,7 @@ KeyAction action_of_key(uint8_t key_code, bool extended_or_space) {
 int key_loop(ViewerState& v) {
     for (;;) {
         draw_position_indicator(v);
-        const uint8_t key_code = upper_cased(read_key(v));
+        const uint8_t key_code = folded_code(read_key(v));
         v.current_character = key_code;
         const bool extended_or_space = v.last_key_extended || key_code == ' ';
         if (!extended_or_space && key_code == key_escape) {

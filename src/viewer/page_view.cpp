@@ -1,12 +1,11 @@
 #include "viewer/page_view.h"
 
+#include "platform/pc_key_codes.h"
 #include "screen/screen_layer.h"
 
 namespace tessel {
 
 namespace {
-
-constexpr uint8_t up_key_code = 72;
 
 // Blanks from `column` to column 80 of `row`.
 void fill_to_row_end(ViewerState& v, int column, int row, uint8_t attribute) {
@@ -58,7 +57,7 @@ void draw_row(ViewerState& v, int row) {
     if (row == 2) {
         console.set_text_attribute(v.colours.normal);
     }
-    if (v.bottom_line + 1 > v.line_count && v.current_character != up_key_code) {
+    if (v.bottom_line + 1 > v.line_count && v.current_character != up_code) {
         write_string(v, 1, row, console.text_attribute(), repeat_character(' ', screen_columns));
     } else {
         // The row's characters are gathered into runs of one attribute, so that each run is

@@ -3,9 +3,12 @@
 // reference to every feature it calls. It holds the index of the document, the view, the
 // work fields of Find, links and printing, and the values set once at start-up.
 
+#include "common/colour_scheme_table.h"
 #include "common/short_string.h"
 #include "document/document_block.h"
+#include "document/document_format.h"
 #include "document/document_index.h"
+#include "platform/pc_key_codes.h"
 #include "platform/platform.h"
 #include "screen/screen_layer.h"
 
@@ -14,32 +17,14 @@
 namespace tessel {
 
 // Key codes the viewer and its features compare with.
-constexpr uint8_t key_enter = 13;
-constexpr uint8_t key_escape = 27;
-constexpr uint8_t key_backspace = 8;
-
-// Characters of the document text with a meaning of their own.
-constexpr uint8_t carriage_return = 13;
-constexpr uint8_t tab_character = 9;
-constexpr uint8_t link_marker = 15;
-constexpr uint16_t line_table_end_mark = 65520;
+constexpr uint8_t key_enter = enter_character;
+constexpr uint8_t key_escape = escape_character;
+constexpr uint8_t key_backspace = backspace_character;
 
 // Attributes that do not follow the colour scheme.
 constexpr uint8_t notice_attribute = 0xF0;
 constexpr uint8_t prompt_attribute = 0x1E;
 constexpr uint8_t field_attribute = 0x1F;
-
-inline bool is_style_code(uint8_t c) {
-    return c == 3 || c == 4 || c == 5 || c == 6 || c == 16 || c == 17;
-}
-inline bool is_emphasis_on(uint8_t c) { return c == 3 || c == 6 || c == 16; }
-inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
-
-struct ColourTriple {
-    uint8_t normal = 0x07;
-    uint8_t highlight = 0x0E;
-    uint8_t bar = 0x70;
-};
 
 // The index (text start, text end, line count, line table, pick table, pick count and the two
 // printing permissions) is the base of the record.

@@ -83,6 +83,35 @@ for book in "$E2E_DIR"/shelf/*; do
         "$(cmp "$book" "$E2E_DIR/$(basename "$book")" && echo same)"
 done
 
+# The settings record laid into a run of zeros of the program, its own place blanked: the
+# program code differs, for verify and for info's verdict alike.
+for target in "${found[@]}"; do
+    python3 -c '
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+record = data.index(b"\x07SETTING")
+block = data.index(b"\x05ZZZZZ") - 2
+zeros = data.index(bytes(64))
+while zeros < record + 60 and zeros + 64 > record or zeros < block + 50011 and zeros + 64 > block:
+    zeros = data.index(bytes(64), zeros + 1)
+data[zeros + 2:zeros + 62] = data[record:record + 60]
+data[record:record + 60] = bytes(60)
+open(sys.argv[2], "wb").write(data)' "$E2E_DIR/tides-$target" "$E2E_DIR/moved-$target"
+    e2e_check "$target: a moved settings record is program code" "1: the program code differs" \
+        "$(status=0; message=$("$tessel" verify "$E2E_DIR/moved-$target") || status=$?; echo "$status: $message" | sed 's/: .*: \(the program code differs\).*/: \1/')"
+    e2e_check "$target: info's verdict follows" yes \
+        "$("$tessel" info "$E2E_DIR/moved-$target" | grep -q '^Verdict: *the program code differs' && echo yes)"
+done
+
+# The build tree's tessel knows the template as linked, before it is stripped, as well: a book
+# bound from it verifies; a copy of tessel elsewhere knows only its installed templates.
+"$TESSEL_BIN/tessel" bind -q "$E2E_DIR/tides.tsl" --reader "$TESSEL_TEMPLATE" -o "$E2E_DIR/linked"
+e2e_check "a book of the linked template verifies in the build tree" \
+    "0: $E2E_DIR/linked: a Tessel $("$tessel" --version | cut -d' ' -f2) reader for $(sed -n "s/^target //p" "$TESSEL_TEMPLATE.fingerprint"), as built here; only the document and its settings differ" \
+    "$(status=0; message=$("$TESSEL_BIN/tessel" verify "$E2E_DIR/linked") || status=$?; echo "$status: $message")"
+e2e_check "a book of the linked template is not known to an installed tessel" 1 \
+    "$(status=0; "$tessel" verify "$E2E_DIR/linked" >/dev/null || status=$?; echo "$status")"
+
 # No templates at all.
 rm -rf "$prefix/lib/tessel"
 status=0

@@ -1,5 +1,7 @@
 // The markup's constructs, each by a small source and the exact text-area bytes it binds to.
 
+#include "platform/fake/fake_platform.h"
+#include "screen/colour_schemes.h"
 #include "source/book_compiler.h"
 #include "tool_fixture.h"
 
@@ -104,6 +106,20 @@ TEST(MarkupBytes, EveryConstructBindsToItsBytes) {
         diagnostics.print(messages, "source");
         EXPECT_FALSE(diagnostics.has_errors()) << c.what << "\n" << messages.str();
         EXPECT_EQ(shown(book.document), shown(c.document)) << c.what;
+    }
+}
+
+// `@colours N` writes the colours that the reader's own colour option N sets.
+TEST(MarkupBytes, EveryColourSchemeIsTheReadersOwn) {
+    for (int scheme = 0; scheme <= 18; ++scheme) {
+        Diagnostics diagnostics;
+        const CompiledBook book =
+            compile_source(bytes_of("@colours " + std::to_string(scheme) + "\nx\n"), diagnostics);
+        FakePlatform fake;
+        ViewerState v(fake.platform());
+        apply_colour_scheme(v, scheme);
+        const ColourDefaults expected{v.colours.bar, v.colours.normal, v.colours.highlight};
+        EXPECT_EQ(book.settings.colours, expected) << "scheme " << scheme;
     }
 }
 

@@ -2,10 +2,12 @@
 // source bound, extracted and bound again gives the same book.
 
 #include "book/document_limits.h"
+#include "document/document_block.h"
 #include "source/book_compiler.h"
 #include "source/source_writer.h"
 #include "tool_fixture.h"
 
+#include <algorithm>
 #include <random>
 
 namespace tessel::tool_test {
@@ -100,7 +102,23 @@ TEST(RoundTrip, RandomDocumentsComeBackByteForByte) {
     }
 }
 
-class BookRoundTripTest : public ToolTest {};
+class BookRoundTripTest : public ToolTest {
+  protected:
+    // Binds `arguments` (and -o, --reader), extracts the book, binds the source again: the two
+    // books are the same byte for byte, and extract had nothing to say.
+    void expect_book_round_trip(const std::string& reader, std::vector<std::string> arguments,
+                                const std::string& what) {
+        arguments.insert(arguments.end(), {"-o", path("one"), "--reader", reader});
+        ASSERT_EQ(run(arguments), 0) << what << ": " << err_;
+        ASSERT_EQ(run({"extract", path("one"), "-o", path("one.tsl")}), 0) << what << ": " << err_;
+        EXPECT_EQ(err_, "") << what;
+        ASSERT_EQ(run({"bind", path("one.tsl"), "-o", path("two"), "--reader", reader}), 0)
+            << what << ": " << err_;
+        const Bytes source = read("one.tsl");
+        EXPECT_EQ(read("one"), read("two")) << what << ", extracted as:\n"
+                                            << std::string(source.begin(), source.end());
+    }
+};
 
 constexpr const char* sample_source = "@title A {tab}small book ☺\n"
                                       "@print file\n"
@@ -158,6 +176,92 @@ TEST_F(BookRoundTripTest, ExtractOfARawBookBindsToTheSameTextArea) {
 
     ASSERT_EQ(run({"extract", "--raw", path("again")}), 0) << err_;
     EXPECT_EQ(bytes_of(out_), document);
+}
+
+TEST_F(BookRoundTripTest, EveryBookBindMakesComesBackByteForByte) {
+    const std::string reader = make_reader();
+    // bind --raw leaves the setting bytes at "printing not offered" whatever the title line
+    // says; the colours are its own.
+    for (const char* document : {"p\rabc\r", "f\rabc\r", "#\rabc\r", "abc\r", "pabc", "f"}) {
+        write("doc", std::string(document));
+        expect_book_round_trip(reader, {"bind", "--raw", path("doc")}, document);
+        expect_book_round_trip(reader, {"bind", "--raw", path("doc"), "--colours", "01,fe,7f"},
+                               document);
+    }
+    // Every combination of the setting directives, with a title and without.
+    for (const char* title : {"@title Tides\n", ""}) {
+        for (const char* print : {"", "@print none\n", "@print printer\n", "@print file\n"}) {
+            for (const char* epson : {"", "@epson-codes off\n"}) {
+                for (const char* style : {"", "@style-characters off\n"}) {
+                    for (const char* setting : {"", "@print-setting printer\n"}) {
+                        const std::string source = std::string(title) + print + epson + style +
+                                                   setting + "@address Pier 4\nHigh water\n";
+                        write("s.tsl", source);
+                        expect_book_round_trip(reader, {"bind", path("s.tsl")}, source);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(BookRoundTripTest, ExtractSaysWhatTheSourceCannotCarry) {
+    const std::string reader = make_reader();
+    write("doc", std::string("#Tides\rHigh water\r"));
+    ASSERT_EQ(run({"bind", "--raw", path("doc"), "-o", path("book"), "--reader", reader}), 0);
+    const Bytes book = read("book");
+    constexpr size_t text_at = 35 + text_area_offset;
+    constexpr size_t settings_at = 35 + sizeof(DocumentBlock) + 3;
+    constexpr size_t bytes_at = settings_at + setting_bytes_offset;
+    const struct {
+        const char* what;
+        void (*change)(Bytes& book);
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"a byte after the document",
+         [](Bytes& b) { b[text_at + 40000] = 'Q'; },
+         {"the text area after the document holds 1 byte other than blanks, the first at text "
+          "position 40,001; binding fills it with blanks"}},
+        {"the stored length made shorter",
+         [](Bytes& b) { b[35] = 7; },
+         {"the text area after the document holds 11 bytes other than blanks, the first at "
+          "text position 7"}},
+        {"a setting byte of 2",
+         [](Bytes& b) { b[bytes_at + send_epson_codes_byte] = 2; },
+         {"the \"send Epson codes\" setting byte is 2; binding writes 0 or 1"}},
+        {"both print permissions",
+         [](Bytes& b) {
+             b[bytes_at + print_to_printer_allowed_byte] = 1;
+             b[bytes_at + print_to_file_allowed_byte] = 255;
+         },
+         {"the \"print to file allowed\" setting byte is 255",
+          "the setting bytes allow printing to the printer and to a file both"}},
+        {"an address line too long",
+         [](Bytes& b) { b[settings_at + address_line_offset] = 44; },
+         {"the address line's length byte is 44; the line holds at most 43"}},
+        {"bytes after the address line",
+         [](Bytes& b) { b[settings_at + address_line_offset + 42] = 'x'; },
+         {"the address line's bytes after its 36 characters are not all blanks"}},
+        {"none of these", [](Bytes&) {}, {}},
+    };
+    for (const auto& c : cases) {
+        Bytes changed = book;
+        c.change(changed);
+        write("changed", changed);
+        ASSERT_EQ(run({"extract", path("changed"), "-o", path("changed.tsl")}), 0) << c.what;
+        for (const std::string& message : c.messages) {
+            EXPECT_NE(err_.find("tessel: " + path("changed") +
+                                ": the source cannot carry this: " + message),
+                      std::string::npos)
+                << c.what << ": " << err_;
+        }
+        EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'),
+                  static_cast<std::ptrdiff_t>(c.messages.size()))
+            << c.what << ": " << err_;
+        ASSERT_EQ(run({"bind", path("changed.tsl"), "-o", path("again"), "--reader", reader}), 0)
+            << c.what << ": " << err_;
+        EXPECT_EQ(read("again") == changed, c.messages.empty()) << c.what;
+    }
 }
 
 TEST_F(BookRoundTripTest, ExtractRefusesABlockWithoutADocument) {

@@ -64,7 +64,8 @@ TEST(SourceFeatures, MessagesSuggestRepeatCountAndAllow) {
          "s:1:9: unknown anchor 'intro'; did you mean 'intor'?\n"},
         {"a mistyped directive", "@titel A\nx\n",
          "s:1:1: unknown directive '@titel'; did you mean '@title'? (the directives are @title, "
-         "@print, @colours, @address, @epson-codes, @style-characters, @wrap, @allow, "
+         "@print, @print-setting, @colours, @address, @epson-codes, @style-characters, @wrap, "
+         "@allow, "
          "@transliterate, @include, @comment; write \\@ for a text line that begins with '@')\n"},
         {"one character 42 times on a line", "x " + std::string(42 * 3, ' ') + "\n", ""},
         {"@allow silences one kind", "@allow wide-line\n" + wide + "\n", ""},

@@ -7,6 +7,7 @@
 #include "tool_fixture.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace tessel::tool_test {
 namespace {
@@ -59,7 +60,7 @@ const VerifyCase verify_cases[] = {
     {"truncated in the block", [](Bytes& b) { b.resize(block_at + 1000); }, 1,
      "not a Tessel book: the block marker at byte 37 has no room for a whole document block"},
     {"truncated after the block, before its settings", [](Bytes& b) { b.resize(settings_at + 20); },
-     1, "first different at offset 50,049"},
+     1, "first different at offset 50,069"},
     {"an ELF program without a block",
      [](Bytes& b) { b[block_at + image_marker_offset + 1] = 'Y'; }, 1,
      "not a Tessel book: found 0 block markers"},
@@ -79,6 +80,103 @@ TEST_F(VerifyTest, ATableOfFilesAgainstTheirTemplate) {
             << c.what << ": " << out_ << err_;
         EXPECT_NE(out_.find(c.verdict), std::string::npos) << c.what << ": " << out_ << err_;
         EXPECT_EQ(out_.rfind(path("changed") + ": ", 0), 0u) << c.what << ": " << out_;
+    }
+}
+
+// A reader whose program holds a run of zero bytes after its settings record, as a real one
+// holds its own state and the C library's: room for a part laid somewhere else.
+constexpr size_t zeros_at = settings_at + sizeof(SettingsRecord) + 3;
+
+const VerifyCase moved_part_cases[] = {
+    {"the record moved into the zeros",
+     [](Bytes& b) {
+         std::copy_n(b.begin() + settings_at, sizeof(SettingsRecord), b.begin() + zeros_at);
+         std::fill_n(b.begin() + settings_at, sizeof(SettingsRecord), 0);
+     },
+     1, "first different at offset 50,049"},
+    {"a second copy of the record in the zeros",
+     [](Bytes& b) {
+         std::copy_n(b.begin() + settings_at, sizeof(SettingsRecord), b.begin() + zeros_at);
+     },
+     1, "first different at offset 50,112"},
+    {"a copy of the record's marker alone in the zeros",
+     [](Bytes& b) { std::copy_n(b.begin() + settings_at, 8, b.begin() + zeros_at); }, 1,
+     "first different at offset 50,112"},
+    {"the block moved three bytes on",
+     [](Bytes& b) {
+         std::copy_backward(b.begin() + block_at, b.begin() + block_at + sizeof(DocumentBlock),
+                            b.begin() + block_at + sizeof(DocumentBlock) + 3);
+         std::fill_n(b.begin() + block_at, 3, 0);
+     },
+     1, "the program code differs from every Tessel reader known here"},
+    {"the record blanked in its place, the zeros kept",
+     [](Bytes& b) { std::fill_n(b.begin() + settings_at, sizeof(SettingsRecord), 0); }, 1,
+     "first different at offset 50,049"},
+};
+
+TEST_F(VerifyTest, ABlockOrRecordCountsOnlyAtTheTemplatesPlaces) {
+    make_reader();
+    Bytes reader = read("reader");
+    reader.insert(reader.end(), 96, 0);
+    write("reader", reader);
+    write("doc", std::string("#Harbour\rHigh water 06:12\r"));
+    ASSERT_EQ(run({"bind", "--raw", path("doc"), "-o", path("book"), "--reader", path("reader")}),
+              0)
+        << err_;
+    const Bytes book = read("book");
+    ASSERT_EQ(run({"verify", path("book"), "--against", path("reader")}), 0) << out_;
+    for (const VerifyCase& c : moved_part_cases) {
+        Bytes changed = book;
+        c.change(changed);
+        write("changed", changed);
+        EXPECT_EQ(run({"verify", path("changed"), "--against", path("reader")}), c.status)
+            << c.what << ": " << out_ << err_;
+        EXPECT_NE(out_.find(c.verdict), std::string::npos) << c.what << ": " << out_ << err_;
+    }
+}
+
+TEST_F(VerifyTest, NoBookIsSetUidSetGidOrStickyAndVerifySaysWhenOneIs) {
+    const struct {
+        unsigned mode;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {04755, {"is set-uid: "}},
+        {02755, {"is set-gid: "}},
+        {01755, {"is sticky: "}},
+        {07755, {"is set-uid: ", "is set-gid: ", "is sticky: "}},
+        {0755, {}},
+    };
+    const std::string reader = make_reader();
+    write("doc", std::string("#Harbour\rHigh water 06:12\r"));
+    write("source.tsl", std::string("@title Harbour\nHigh water 06:12\n"));
+    for (const auto& c : cases) {
+        ::chmod(reader.c_str(), c.mode);
+        for (const std::vector<std::string>& bind :
+             {std::vector<std::string>{"bind", "--raw", path("doc")},
+              std::vector<std::string>{"bind", path("source.tsl")}}) {
+            std::vector<std::string> arguments = bind;
+            arguments.insert(arguments.end(), {"-o", path("book"), "--reader", reader});
+            ASSERT_EQ(run(arguments), 0) << err_;
+            struct stat status {};
+            ASSERT_EQ(::stat(path("book").c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 07777, 0755u) << std::oct << c.mode << " " << bind[1];
+        }
+        ::chmod(path("book").c_str(), c.mode);
+        EXPECT_EQ(run({"verify", path("book"), "--against", reader}), c.faults.empty() ? 0 : 1)
+            << std::oct << c.mode << ": " << out_;
+        EXPECT_NE(out_.find("only the document and its settings differ"), std::string::npos);
+        const std::string verify_out = out_;
+        EXPECT_EQ(run({"info", path("book")}), 0) << err_;
+        for (const std::string& fault : c.faults) {
+            EXPECT_NE(verify_out.find("\n" + path("book") + " " + fault), std::string::npos)
+                << std::oct << c.mode << ": " << verify_out;
+            EXPECT_NE(out_.find("Permissions:    " + path("book") + " " + fault), std::string::npos)
+                << std::oct << c.mode << ": " << out_;
+        }
+        if (c.faults.empty()) {
+            EXPECT_EQ(verify_out.find(" is s"), std::string::npos) << verify_out;
+            EXPECT_EQ(out_.find("Permissions:"), std::string::npos) << out_;
+        }
     }
 }
 
@@ -139,7 +237,8 @@ TEST_F(VerifyTest, TheFingerprintBlanksTheDocumentAndSettingsOnly) {
     for (size_t i = 0; i < book.size(); ++i) {
         const bool in_block = i >= block_at && i < block_at + sizeof(DocumentBlock);
         const bool marker = i >= block_at + 2 && i < block_at + 8;
-        const bool in_record = i >= settings_at && i < settings_at + sizeof(SettingsRecord);
+        const bool in_record =
+            i >= settings_at + setting_bytes_offset && i < settings_at + sizeof(SettingsRecord);
         const bool blanked = (in_block && !marker) || in_record;
         ASSERT_EQ(code[i], blanked ? 0 : book[i]) << "byte " << i;
     }
@@ -148,14 +247,29 @@ TEST_F(VerifyTest, TheFingerprintBlanksTheDocumentAndSettingsOnly) {
 }
 
 TEST_F(VerifyTest, TheFingerprintFileRoundTrips) {
-    const FingerprintRecord record{std::string(64, 'a'), "armhf", "1.0.0"};
-    const auto back = read_fingerprint_text(fingerprint_file_text(record));
+    const FingerprintRecord record{std::string(64, 'a'), "armhf", "1.0.0", {4096, 123456789012}};
+    const std::string text = fingerprint_file_text(record);
+    EXPECT_EQ(text, "sha256 " + record.sha256 +
+                        "\ntarget armhf\nversion 1.0.0\nblock 4096\nsettings 123456789012\n");
+    const auto back = read_fingerprint_text(text);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->sha256, record.sha256);
     EXPECT_EQ(back->target, "armhf");
     EXPECT_EQ(back->version, "1.0.0");
-    EXPECT_FALSE(read_fingerprint_text("sha256 " + std::string(63, 'a') + "\n"));
-    EXPECT_FALSE(read_fingerprint_text("sha256 " + std::string(64, 'A') + "\n"));
+    EXPECT_EQ(back->places.block_offset, 4096u);
+    EXPECT_EQ(back->places.settings_offset, 123456789012u);
+    const auto without_record =
+        read_fingerprint_text(fingerprint_file_text({record.sha256, "x86_64", "5", {40, {}}}));
+    ASSERT_TRUE(without_record);
+    EXPECT_EQ(without_record->places.block_offset, 40u);
+    EXPECT_FALSE(without_record->places.settings_offset);
+    const std::string sha = "sha256 " + record.sha256 + "\n";
+    for (const std::string& bad : {"sha256 " + std::string(63, 'a') + "\nblock 1\n",
+                                   "sha256 " + std::string(64, 'A') + "\nblock 1\n", sha,
+                                   sha + "block\n", sha + "block -1\n", sha + "block 1x\n",
+                                   sha + "block 1\nsettings \n", sha + "block 1234567890123\n"}) {
+        EXPECT_FALSE(read_fingerprint_text(bad)) << bad;
+    }
 }
 
 // An ELF header of CLASS (1: 32-bit, 2: 64-bit), byte order DATA and MACHINE, with FLAGS.

@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
         std::cerr << "tessel-fingerprint: " << reader << ": " << error << '\n';
         return 1;
     }
-    const std::string text =
-        tessel::fingerprint_file_text({tessel::fingerprint_of(*image), argv[2], argv[3]});
+    const std::string text = tessel::fingerprint_file_text(
+        {tessel::fingerprint_of(*image), argv[2], argv[3], tessel::places_of(*image)});
     if (!tessel::write_file_replacing(argv[4], tessel::Bytes(text.begin(), text.end()), 0644,
                                       error)) {
         std::cerr << "tessel-fingerprint: " << argv[4] << ": " << error << '\n';

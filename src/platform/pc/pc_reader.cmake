@@ -5,12 +5,13 @@ enable_language(ASM)
 file(GLOB TESSEL_PC_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 set(TESSEL_PC_LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tessel-reader.ld)
 add_executable(tessel-reader-template ${CMAKE_CURRENT_LIST_DIR}/multiboot_entry.S
+    ${TESSEL_CORE_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/document/document_block.cpp
     ${TESSEL_PC_SOURCES})
 set_target_properties(tessel-reader-template PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${TESSEL_TEMPLATE_DIR} SUFFIX .elf
+    RUNTIME_OUTPUT_DIRECTORY ${TESSEL_TEMPLATE_DIR}
     LINK_DEPENDS ${TESSEL_PC_LINKER_SCRIPT})
-target_link_libraries(tessel-reader-template PRIVATE tessel_block tessel_core gcc)
-target_compile_options(tessel_core PRIVATE -ffunction-sections -fdata-sections)
+target_include_directories(tessel-reader-template PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tessel-reader-template PRIVATE gcc)
 target_compile_options(tessel-reader-template PRIVATE -ffunction-sections -fdata-sections)
 target_link_options(tessel-reader-template PRIVATE -T ${TESSEL_PC_LINKER_SCRIPT}
     -Wl,--gc-sections)

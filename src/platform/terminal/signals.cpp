@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <unistd.h>
 
 namespace tessel::signals {
@@ -15,7 +16,11 @@ constexpr int termination_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGFPE};
 // A write that cannot be done is reported by the write itself, never by these.
 constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
-constexpr int handled_count = 13; // the above, SIGWINCH, SIGCONT and SIGTSTP
+// The reader's own: a resize, a continue after a stop, and a stop asked for.
+constexpr int own_signals[] = {SIGWINCH, SIGCONT, SIGTSTP};
+constexpr int handled_count =
+    static_cast<int>(std::size(termination_signals) + std::size(crash_signals) +
+                     std::size(ignored_signals) + std::size(own_signals));
 constexpr int most_crash_text = 256;
 
 struct HandlerState {
@@ -87,6 +92,9 @@ void on_crash(int signal_number) {
 // Installs `handler` for `signal_number` unless the signal was ignored at start.
 void take_signal(int signal_number, void (*handler)(int), int flags) {
     struct sigaction previous {};
+    if (state.previous_count >= handled_count) {
+        return; // every handled signal has its place; none is taken twice
+    }
     if (::sigaction(signal_number, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) {
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The nineteen colour schemes the reader offers, as `@colours N` names them.
 
+#include "common/colour_scheme_table.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,8 +16,8 @@ struct ColourDefaults {
     bool operator==(const ColourDefaults&) const = default;
 };
 
-constexpr int colour_scheme_count = 19;
-// The colours of scheme `number` (0..18).
+constexpr int colour_scheme_count = highest_colour_scheme + 1;
+// The colours of scheme `number` (0..18), as the reader's colour option sets them.
 ColourDefaults colour_scheme(int number);
 // The lowest scheme number with exactly these colours, or nothing.
 std::optional<int> scheme_with_colours(const ColourDefaults& colours);

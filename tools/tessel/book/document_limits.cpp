@@ -10,14 +10,14 @@
 namespace tessel {
 
 bool has_header_line(const Bytes& document) {
-    return !document.empty() && (document[0] == '#' || document[0] == 'f' || document[0] == 'p');
+    return !document.empty() && is_header_line_start(document[0]);
 }
 
 size_t text_start_of(const Bytes& document) {
     if (!has_header_line(document)) {
         return 0;
     }
-    const auto end = std::find(document.begin(), document.end(), uint8_t{13});
+    const auto end = std::find(document.begin(), document.end(), carriage_return);
     return end == document.end() ? document.size()
                                  : static_cast<size_t>(end - document.begin()) + 1;
 }

@@ -2,26 +2,14 @@
 // Where a document's lines and links are, found the way the reader's index finds them.
 
 #include "book/file_access.h"
+#include "common/screen_width.h"
+#include "document/document_format.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace tessel {
-
-constexpr uint8_t carriage_return_byte = 13;
-constexpr uint8_t tab_byte = 9;
-constexpr uint8_t link_marker_byte = 15;
-constexpr int most_menu_picks = 9;
-constexpr size_t last_pick_line = 99;
-constexpr int screen_columns = 80;
-
-inline bool is_style_code_byte(uint8_t c) {
-    return c == 3 || c == 4 || c == 5 || c == 6 || c == 16 || c == 17;
-}
-inline bool is_digit_byte(uint8_t c) {
-    return c >= '0' && c <= '9';
-}
 
 struct DocumentShape {
     size_t text_start = 0;           // 0-based offset of line 1's first byte

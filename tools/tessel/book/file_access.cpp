@@ -156,7 +156,7 @@ bool write_and_rename(const std::string& path, const Bytes& bytes, unsigned perm
     }
     temporary.assign(name.data());
     const bool written = write_all(descriptor, bytes) &&
-                         ::fchmod(descriptor, static_cast<mode_t>(permissions)) == 0 &&
+                         ::fchmod(descriptor, static_cast<mode_t>(permissions & 0777)) == 0 &&
                          ::fsync(descriptor) == 0;
     const std::string reason = written ? std::string() : system_reason();
     const bool closed = ::close(descriptor) == 0;

@@ -55,7 +55,8 @@ std::optional<FileContents> read_whole_file(const std::string& path, std::string
 // file in the same folder, then a rename. An existing `path` must be a regular file: a
 // device, a named pipe, a socket, a folder or a symbolic link is refused and left as it is.
 // SIGTERM, SIGHUP and SIGINT during the write remove the temporary file before they end the
-// program. On failure nothing is left behind, `path` is as it was, and `error` says why.
+// program. On failure nothing is left behind, `path` is as it was, and `error` says why. The
+// file gets `permissions & 0777`: never set-uid, set-gid or sticky.
 bool write_file_replacing(const std::string& path, const Bytes& bytes, unsigned permissions,
                           std::string& error);
 

@@ -8,16 +8,45 @@
 
 namespace tessel {
 
-Bytes program_code_bytes(const ReaderImage& image) {
-    Bytes code = image.bytes;
-    uint8_t* block = code.data() + image.block_offset;
-    std::fill(block, block + image_marker_offset, 0);
-    std::fill(block + text_area_offset, block + sizeof(DocumentBlock), 0);
-    if (image.settings_offset) {
-        uint8_t* record = code.data() + *image.settings_offset;
-        std::fill(record, record + sizeof(SettingsRecord), 0);
+namespace {
+
+// Sets bytes [begin, end) of `bytes` to zero, as far as the file reaches.
+void blank(Bytes& bytes, size_t begin, size_t end) {
+    begin = std::min(begin, bytes.size());
+    end = std::min(end, bytes.size());
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+              bytes.begin() + static_cast<std::ptrdiff_t>(end), 0);
+}
+
+// A decimal offset of at most 12 digits.
+std::optional<size_t> offset_in(const std::string& text) {
+    if (text.empty() || text.size() > 12 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    return static_cast<size_t>(std::stoull(text));
+}
+
+} // namespace
+
+BookPlaces places_of(const ReaderImage& image) {
+    return {image.block_offset, image.settings_offset};
+}
+
+Bytes program_code_bytes(const Bytes& file, const BookPlaces& places) {
+    Bytes code = file;
+    const size_t block = places.block_offset;
+    blank(code, block, block + image_marker_offset);
+    blank(code, block + text_area_offset, block + sizeof(DocumentBlock));
+    if (places.settings_offset) {
+        const size_t record = *places.settings_offset;
+        blank(code, record + setting_bytes_offset, record + sizeof(SettingsRecord));
     }
     return code;
+}
+
+Bytes program_code_bytes(const ReaderImage& image) {
+    return program_code_bytes(image.bytes, places_of(image));
 }
 
 std::string sha256_hex(const Bytes& bytes) {
@@ -40,12 +69,19 @@ std::string fingerprint_of(const ReaderImage& image) {
 }
 
 std::string fingerprint_file_text(const FingerprintRecord& record) {
-    return "sha256 " + record.sha256 + "\ntarget " + record.target + "\nversion " + record.version +
-           "\n";
+    std::string text = "sha256 " + record.sha256 + "\ntarget " + record.target + "\nversion " +
+                       record.version + "\nblock " + std::to_string(record.places.block_offset) +
+                       "\n";
+    if (record.places.settings_offset) {
+        text += "settings " + std::to_string(*record.places.settings_offset) + "\n";
+    }
+    return text;
 }
 
 std::optional<FingerprintRecord> read_fingerprint_text(const std::string& text) {
     FingerprintRecord record;
+    std::optional<size_t> block;
+    bool offsets_fine = true;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         const size_t space = line.find(' ');
@@ -57,15 +93,22 @@ std::optional<FingerprintRecord> read_fingerprint_text(const std::string& text) 
             record.target = value;
         } else if (key == "version") {
             record.version = value;
+        } else if (key == "block") {
+            block = offset_in(value);
+            offsets_fine = offsets_fine && block;
+        } else if (key == "settings") {
+            record.places.settings_offset = offset_in(value);
+            offsets_fine = offsets_fine && record.places.settings_offset;
         }
     }
     const bool well_formed = record.sha256.size() == 64 &&
                              std::all_of(record.sha256.begin(), record.sha256.end(), [](char c) {
                                  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
                              });
-    if (!well_formed) {
+    if (!well_formed || !block || !offsets_fine) {
         return std::nullopt;
     }
+    record.places.block_offset = *block;
     return record;
 }
 

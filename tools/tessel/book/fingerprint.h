@@ -1,8 +1,11 @@
 #pragma once
 // The fingerprint of a reader's file: the SHA-256 of the file with every byte that binding a
-// book may change blanked to zeros (the document block's stored length, text area and colour
-// defaults, and the whole settings record). Two files with the same fingerprint carry the
-// same program code; they differ at most in their document and its settings.
+// book may change blanked to zeros: the document block's stored length, text area and colour
+// defaults, and the settings record after its marker, each at its offset in the reader's file.
+// Two files with the same fingerprint at the same places carry the same program code; they
+// differ at most in their document and its settings. Nothing here depends on the kind of
+// program file (ELF of any width, a PE .exe…): a template is described by where its block and
+// its record lie.
 
 #include "book/reader_image.h"
 
@@ -11,7 +14,17 @@
 
 namespace tessel {
 
-// The file's bytes with the parts a book may change set to zero.
+// Where a reader's file holds what binding may change, by byte offsets in the file.
+struct BookPlaces {
+    size_t block_offset = 0;               // the document block's first byte
+    std::optional<size_t> settings_offset; // the settings record's first byte, where it has one
+};
+
+BookPlaces places_of(const ReaderImage& image);
+
+// `file` with the parts a book may change at `places` set to zero; the markers stay. A file
+// too short for a part has what it holds of it blanked.
+Bytes program_code_bytes(const Bytes& file, const BookPlaces& places);
 Bytes program_code_bytes(const ReaderImage& image);
 
 // The SHA-256 of `bytes` as 64 lower-case hexadecimal digits.
@@ -24,13 +37,17 @@ std::string fingerprint_of(const ReaderImage& image);
 //   sha256 HEX
 //   target TARGET
 //   version VERSION
+//   block OFFSET
+//   settings OFFSET     (no line when the template has no settings record)
+// with the offsets in decimal.
 struct FingerprintRecord {
     std::string sha256;
     std::string target;
     std::string version;
+    BookPlaces places;
 };
 std::string fingerprint_file_text(const FingerprintRecord& record);
-// Nothing when the text lacks a well-formed sha256 line.
+// Nothing when the text lacks a well-formed sha256 or block line, or has a malformed offset.
 std::optional<FingerprintRecord> read_fingerprint_text(const std::string& text);
 
 } // namespace tessel

@@ -48,12 +48,32 @@ std::string fingerprint_path(const std::string& template_file) {
     return template_file + ".fingerprint";
 }
 
+namespace {
+
+bool is_regular_file(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+} // namespace
+
+std::optional<std::string> build_tree_template() {
+    const std::string program_folder = folder_of_running_program();
+    const std::string path = (std::filesystem::path(program_folder.empty() ? "." : program_folder) /
+                              ".." / "template" / "tessel-reader-template")
+                                 .lexically_normal()
+                                 .string();
+    if (!is_regular_file(path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
 std::vector<ReaderTemplate> templates_in(const std::string& folder) {
     std::vector<ReaderTemplate> found;
     for (const char* target : target_names) {
         const std::string path = template_path(folder, target);
-        struct stat status {};
-        if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        if (is_regular_file(path)) {
             found.push_back({target, path});
         }
     }

@@ -5,6 +5,7 @@
 // with no operating system, which boots it). Each has its fingerprint beside it, in the same
 // name with .fingerprint added.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct ReaderTemplate {
     std::string target;
     std::string path;
 };
+
+// The build tree's own template as linked, before it is stripped:
+// PROGRAM_FOLDER/../template/tessel-reader-template, when that file exists (an installed
+// `tessel` has none).
+std::optional<std::string> build_tree_template();
 
 // The templates that exist in `folder`, in the order of `target_names`.
 std::vector<ReaderTemplate> templates_in(const std::string& folder);

@@ -22,7 +22,16 @@ std::optional<ReaderImage> parts_of(const Bytes& file, std::string& error) {
     return image;
 }
 
-std::optional<KnownReader> known_reader(const std::string& path, std::string& error) {
+// The book's bytes with what binding may change blanked at the reader's places: a block or a
+// record anywhere else is program code.
+Bytes code_at_places_of(const Bytes& book, const KnownReader& reader) {
+    return program_code_bytes(book, reader.places);
+}
+
+// The reader at `path`, at the places its fingerprint file records, else where its markers are.
+std::optional<KnownReader> known_reader(const std::string& path,
+                                        const std::optional<BookPlaces>& recorded,
+                                        std::string& error) {
     const auto contents = read_whole_file(path, error, book_read_limit);
     if (!contents) {
         return std::nullopt;
@@ -34,9 +43,41 @@ std::optional<KnownReader> known_reader(const std::string& path, std::string& er
     KnownReader reader;
     reader.target = machine_of_program(contents->bytes).target;
     reader.path = path;
-    reader.code = program_code_bytes(*image);
+    reader.places = recorded ? *recorded : places_of(*image);
+    reader.code = program_code_bytes(contents->bytes, reader.places);
     reader.fingerprint = sha256_hex(reader.code);
     return reader;
+}
+
+// The fingerprint file beside a template, when it has a well-formed one.
+std::optional<FingerprintRecord> recorded_fingerprint(const std::string& template_file) {
+    std::string error;
+    const auto recorded =
+        read_whole_file(fingerprint_path(template_file), error, source_read_limit);
+    if (!recorded) {
+        return std::nullopt;
+    }
+    return read_fingerprint_text(std::string(recorded->bytes.begin(), recorded->bytes.end()));
+}
+
+// A template known here: its recorded fingerprint, else its file's own.
+void add_known_template(const ReaderTemplate& found, const std::string& where,
+                        std::vector<KnownReader>& readers) {
+    const auto record = recorded_fingerprint(found.path);
+    std::string error;
+    auto reader =
+        known_reader(found.path, record ? std::optional(record->places) : std::nullopt, error);
+    if (!reader) {
+        return;
+    }
+    reader->target = found.target;
+    reader->version = TESSEL_VERSION;
+    reader->where = where;
+    if (record) {
+        reader->fingerprint = record->sha256;
+        reader->version = record->version.empty() ? reader->version : record->version;
+    }
+    readers.push_back(std::move(*reader));
 }
 
 // Where two files' program code first differs, and in how many bytes.
@@ -68,31 +109,20 @@ std::string description_of(const KnownReader& reader) {
 std::vector<KnownReader> installed_readers() {
     std::vector<KnownReader> readers;
     for (const ReaderTemplate& found : templates_in(template_folder())) {
-        std::string error;
-        auto reader = known_reader(found.path, error);
-        if (!reader) {
-            continue;
+        add_known_template(found, "as installed here", readers);
+    }
+    // The template as linked, unstripped, where `tessel` runs from its build tree: known by
+    // the fingerprint the build wrote beside it.
+    if (const auto built = build_tree_template()) {
+        if (const auto record = recorded_fingerprint(*built)) {
+            add_known_template({record->target, *built}, "as built here", readers);
         }
-        reader->target = found.target;
-        reader->version = TESSEL_VERSION;
-        reader->where = "as installed here";
-        const auto recorded =
-            read_whole_file(fingerprint_path(found.path), error, source_read_limit);
-        const auto record =
-            recorded
-                ? read_fingerprint_text(std::string(recorded->bytes.begin(), recorded->bytes.end()))
-                : std::nullopt;
-        if (record) {
-            reader->fingerprint = record->sha256;
-            reader->version = record->version.empty() ? reader->version : record->version;
-        }
-        readers.push_back(std::move(*reader));
     }
     return readers;
 }
 
 std::vector<KnownReader> reader_at(const std::string& path, std::string& error) {
-    auto reader = known_reader(path, error);
+    auto reader = known_reader(path, std::nullopt, error);
     if (!reader) {
         return {};
     }
@@ -109,14 +139,11 @@ Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known) {
         return {VerdictKind::not_a_book, "not a Tessel book: " + machine.what};
     }
     std::string error;
-    const auto image = parts_of(file, error);
-    if (!image) {
+    if (!locate_reader_parts({file, 0755}, false, error)) {
         return {VerdictKind::not_a_book, "not a Tessel book: " + error};
     }
-    const Bytes code = program_code_bytes(*image);
-    const std::string fingerprint = sha256_hex(code);
     for (const KnownReader& reader : known) {
-        if (reader.fingerprint == fingerprint) {
+        if (reader.fingerprint == sha256_hex(code_at_places_of(file, reader))) {
             return {VerdictKind::genuine, description_of(reader)};
         }
     }
@@ -124,10 +151,10 @@ Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known) {
     const KnownReader* closest = nullptr;
     Difference closest_difference{};
     for (const KnownReader& reader : known) {
-        if (reader.target != machine.target || reader.code.empty()) {
+        if (reader.target != machine.target) {
             continue;
         }
-        const Difference difference = difference_of(code, reader.code);
+        const Difference difference = difference_of(code_at_places_of(file, reader), reader.code);
         if (!closest || difference.count < closest_difference.count) {
             closest = &reader;
             closest_difference = difference;
@@ -143,6 +170,26 @@ Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known) {
                                            with_thousands(closest_difference.first) + ", in " +
                                            with_thousands(closest_difference.count) +
                                            (closest_difference.count == 1 ? " byte" : " bytes")};
+}
+
+std::vector<std::string> permission_faults(unsigned permissions) {
+    static constexpr struct {
+        unsigned bit;
+        const char* text;
+    } faults[] = {
+        {04000, "is set-uid: whoever runs it runs it as the file's owner, and its print dialog "
+                "writes files as that owner; a book needs no such bit (chmod u-s)"},
+        {02000, "is set-gid: whoever runs it runs it with the file's group, and its print dialog "
+                "writes files as that group; a book needs no such bit (chmod g-s)"},
+        {01000, "is sticky: a book needs no such bit (chmod -t)"},
+    };
+    std::vector<std::string> found;
+    for (const auto& fault : faults) {
+        if (permissions & fault.bit) {
+            found.emplace_back(fault.text);
+        }
+    }
+    return found;
 }
 
 } // namespace tessel

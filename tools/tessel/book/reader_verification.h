@@ -3,6 +3,7 @@
 // fingerprints of the readers known here. Nothing of the file is ever run.
 
 #include "book/file_access.h"
+#include "book/fingerprint.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +17,8 @@ struct KnownReader {
     std::string where;       // "as installed here", or "the same as PATH"
     std::string path;        // the reader's file
     std::string fingerprint; // as recorded beside it, else computed from the file
-    Bytes code;              // the file with its document and settings blanked; empty if unread
+    BookPlaces places;       // where its block and its record lie, recorded or found
+    Bytes code;              // the file with its document and settings blanked
 };
 
 // The templates installed with `tessel` (see reader_templates.h), each with its recorded
@@ -34,5 +36,9 @@ struct Verdict {
 };
 
 Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known);
+
+// What is wrong with a book's permission bits, one text for each of set-uid, set-gid and
+// sticky that it has ("is set-uid: …", to follow the book's name); none for a sound book.
+std::vector<std::string> permission_faults(unsigned permissions);
 
 } // namespace tessel

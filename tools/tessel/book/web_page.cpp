@@ -1,6 +1,7 @@
 #include "book/web_page.h"
 
 #include "common/cp437.h"
+#include "document/document_format.h"
 #include "source/source_text.h"
 
 namespace tessel {
@@ -112,7 +113,7 @@ bool lies_in_one_segment(const std::vector<ByteRange>& segments, size_t start, s
 
 std::string page_title(const Bytes& document) {
     std::string title;
-    if (!document.empty() && (document[0] == '#' || document[0] == 'f' || document[0] == 'p')) {
+    if (!document.empty() && is_header_line_start(document[0])) {
         for (size_t i = 1; i < document.size() && document[i] != 13; ++i) {
             const uint8_t c = document[i];
             if (c == '<') {

@@ -4,6 +4,7 @@
 #include "book/book_output.h"
 #include "book/book_settings.h"
 #include "book/number_text.h"
+#include "book/uncarried_bytes.h"
 #include "commands/commands.h"
 #include "document/document_block.h"
 #include "source/source_writer.h"
@@ -44,6 +45,10 @@ int run_extract(const ToolRequest& request, std::ostream& out, std::ostream& err
     } else {
         const std::string source = write_source(document, read_book_settings(*image), has_settings);
         result.assign(source.begin(), source.end());
+        for (const std::string& bytes : uncarried_bytes_of(*image)) {
+            err << "tessel: " << request.input << ": the source cannot carry this: " << bytes
+                << "; a book bound from it differs there\n";
+        }
     }
     if (request.output.empty() || request.output == "-") {
         out.write(reinterpret_cast<const char*>(result.data()),

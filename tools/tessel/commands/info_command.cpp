@@ -25,7 +25,7 @@ namespace {
 std::string glyphs_of(const uint8_t* begin, const uint8_t* end, bool tabs = false) {
     std::string text;
     for (const uint8_t* p = begin; p < end; ++p) {
-        if (tabs && *p == tab_byte) {
+        if (tabs && *p == tab_character) {
             text += "        ";
         } else {
             append_utf8(text, glyph_of(*p));
@@ -38,24 +38,24 @@ std::string glyphs_of(const uint8_t* begin, const uint8_t* end, bool tabs = fals
 std::string visible_text(const Bytes& document, size_t begin, size_t most) {
     std::string text;
     size_t shown = 0;
-    for (size_t j = begin; j < document.size() && document[j] != carriage_return_byte; ++j) {
+    for (size_t j = begin; j < document.size() && document[j] != carriage_return; ++j) {
         const uint8_t c = document[j];
-        if (is_style_code_byte(c)) {
+        if (is_style_code(c)) {
             continue;
         }
-        if (c == link_marker_byte) {
-            while (j + 1 < document.size() && is_digit_byte(document[j + 1])) {
+        if (c == link_marker) {
+            while (j + 1 < document.size() && is_digit(document[j + 1])) {
                 ++j;
             }
             continue;
         }
-        if (shown == 0 && (c == ' ' || c == tab_byte)) {
+        if (shown == 0 && (c == ' ' || c == tab_character)) {
             continue; // the line's indent
         }
         if (shown == most) {
             return text + "...";
         }
-        append_utf8(text, c == tab_byte ? U' ' : glyph_of(c));
+        append_utf8(text, c == tab_character ? U' ' : glyph_of(c));
         ++shown;
     }
     return text;
@@ -93,6 +93,7 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
         return 1;
     }
     const Verdict verdict = verify_book(contents->bytes, installed_readers());
+    const auto permission_texts = permission_faults(contents->permissions);
     auto image = locate_reader_parts(*contents, true, reason);
     const bool has_settings = image.has_value();
     if (!image) {
@@ -173,6 +174,9 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     }
     out << "Machine:        " << machine.target << " (" << machine.what << ")\n";
     out << "Verdict:        " << verdict.text << '\n';
+    for (const std::string& fault : permission_texts) {
+        out << "Permissions:    " << request.input << " " << fault << '\n';
+    }
     return 0;
 }
 

@@ -35,7 +35,11 @@ int run_verify(const ToolRequest& request, std::ostream& out, std::ostream& err)
     }
     const Verdict verdict = verify_book(contents->bytes, known);
     out << request.input << ": " << verdict.text << '\n';
-    return verdict.kind == VerdictKind::genuine ? 0 : 1;
+    const auto faults = permission_faults(contents->permissions);
+    for (const std::string& fault : faults) {
+        out << request.input << " " << fault << '\n';
+    }
+    return verdict.kind == VerdictKind::genuine && faults.empty() ? 0 : 1;
 }
 
 } // namespace tessel

@@ -35,7 +35,7 @@ void lay_out(const ParsedSource& parsed, Bytes& document, std::vector<Origin>& o
         origins.push_back(parsed.title_origin);
         document.insert(document.end(), parsed.title.begin(), parsed.title.end());
         origins.insert(origins.end(), parsed.title_origins.begin(), parsed.title_origins.end());
-        document.push_back(carriage_return_byte);
+        document.push_back(carriage_return);
         origins.push_back(parsed.title_origin);
     }
     document.insert(document.end(), parsed.body.begin(), parsed.body.end());
@@ -196,7 +196,8 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
 
     BookSettings& settings = book.settings;
     settings.colours = parsed.colours.value_or(delivered_colours);
-    settings.permission = parsed.print.value_or(PrintPermission::none);
+    settings.permission =
+        parsed.print_setting.value_or(parsed.print.value_or(PrintPermission::none));
     settings.epson_codes = parsed.epson_codes.value_or(true);
     settings.style_characters = parsed.style_characters.value_or(true);
     settings.address = parsed.address;

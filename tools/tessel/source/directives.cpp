@@ -1,9 +1,10 @@
-// The directive lines: "@title", "@print", "@colours", "@address", "@epson-codes",
+// The directive lines: "@title", "@print", "@print-setting", "@colours", "@address",
+// "@epson-codes",
 // "@style-characters", "@wrap", "@allow", "@transliterate", "@include" (read before the
 // parser, see include_files.cpp) and "@comment".
 
-#include "book/marker_check.h"
 #include "book/document_shape.h"
+#include "book/marker_check.h"
 #include "book/number_text.h"
 #include "document/document_block.h"
 #include "source/source_parser.h"
@@ -87,8 +88,9 @@ std::optional<ColourDefaults> colours_of(const std::vector<std::u32string>& word
 
 const std::vector<std::string>& directive_names() {
     static const std::vector<std::string> names = {
-        "title", "print", "colours", "colors",  "address",      "epson-codes", "style-characters",
-        "wrap",  "allow", "include", "comment", "transliterate"};
+        "title",   "print",       "print-setting",    "colours", "colors",
+        "address", "epson-codes", "style-characters", "wrap",    "allow",
+        "include", "comment",     "transliterate"};
     return names;
 }
 
@@ -194,17 +196,18 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
             }
             out_.address = std::move(address);
         }
-    } else if (word == "print") {
+    } else if (word == "print" || word == "print-setting") {
         if (!seen_before(word, origin)) {
             const std::string value = words.size() == 1 ? utf8_of(words[0]) : std::string();
+            auto& permission = word == "print" ? out_.print : out_.print_setting;
             if (value == "none") {
-                out_.print = PrintPermission::none;
+                permission = PrintPermission::none;
             } else if (value == "printer") {
-                out_.print = PrintPermission::printer;
+                permission = PrintPermission::printer;
             } else if (value == "file") {
-                out_.print = PrintPermission::file;
+                permission = PrintPermission::file;
             } else {
-                diagnostics_.error(argument_origin, "@print wants none, printer or file");
+                diagnostics_.error(argument_origin, "@" + word + " wants none, printer or file");
             }
         }
     } else if (word == "colours" || word == "colors") {
@@ -245,7 +248,8 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
         const std::string near = closest_name(word, directive_names());
         diagnostics_.error(origin, "unknown directive '@" + word + "'" +
                                        (near.empty() ? "" : "; did you mean '@" + near + "'?") +
-                                       " (the directives are @title, @print, @colours, "
+                                       " (the directives are @title, @print, "
+                                       "@print-setting, @colours, "
                                        "@address, @epson-codes, @style-characters, @wrap, "
                                        "@allow, @transliterate, @include, @comment; "
                                        "write \\@ for a text line that begins with '@')");

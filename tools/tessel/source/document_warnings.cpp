@@ -5,6 +5,7 @@
 #include "book/number_text.h"
 #include "source/book_compiler.h"
 
+#include <iterator>
 #include <string>
 
 namespace tessel {
@@ -32,10 +33,10 @@ void warn_about_labels(const Bytes& document, const DocumentShape& shape,
     }
     size_t early = 0;
     for (const size_t marker : shape.markers) {
-        if (shape.line_of(marker) > last_pick_line) {
+        if (shape.line_of(marker) > static_cast<size_t>(most_pick_lines)) {
             break;
         }
-        if (++early == most_menu_picks + 1) {
+        if (++early == pick_table_entries + 1) {
             diagnostics.warning(origins[marker], "tenth-link",
                                 "a tenth link in lines 1..99: only the first "
                                 "nine are menu picks (Alt-1 .. Alt-9)");
@@ -88,8 +89,11 @@ void warn_about_open_emphasis(const Bytes& document, const DocumentShape& shape,
         bool open;
         size_t opened_at;
     };
-    Family families[3] = {
-        {3, 4, "underline", false, 0}, {6, 5, "bold", false, 0}, {16, 17, "italic", false, 0}};
+    Family families[std::size(emphasis_kinds)] = {};
+    for (size_t k = 0; k < std::size(emphasis_kinds); ++k) {
+        families[k] = {emphasis_kinds[k].on_code, emphasis_kinds[k].off_code,
+                       emphasis_kinds[k].name, false, 0};
+    }
     for (size_t j = shape.text_start; j < document.size(); ++j) {
         for (Family& family : families) {
             if (document[j] == family.on) {
@@ -118,11 +122,11 @@ void warn_about_width(const Bytes& document, size_t begin, size_t end, bool titl
     size_t first_cut = end;
     for (size_t j = begin; j < end; ++j) {
         const uint8_t c = document[j];
-        if (c == tab_byte) {
+        if (c == tab_character) {
             column += 8;
-        } else if (!title_row && is_style_code_byte(c)) {
-        } else if (!title_row && c == link_marker_byte) {
-            while (j + 1 < end && is_digit_byte(document[j + 1])) {
+        } else if (!title_row && is_style_code(c)) {
+        } else if (!title_row && c == link_marker) {
+            while (j + 1 < end && is_digit(document[j + 1])) {
                 ++j;
             }
         } else {
@@ -158,7 +162,7 @@ void warn_about_document(const Bytes& document, const std::vector<Origin>& origi
     for (size_t line = 0; line < shape.line_count(); ++line) {
         const size_t begin = shape.line_starts[line];
         size_t end = line + 1 < shape.line_count() ? shape.line_starts[line + 1] : document.size();
-        if (end > begin && document[end - 1] == carriage_return_byte) {
+        if (end > begin && document[end - 1] == carriage_return) {
             --end;
         }
         warn_about_width(document, begin, end, false, origins, diagnostics);

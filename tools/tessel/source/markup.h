@@ -37,6 +37,7 @@ struct ParsedSource {
     Bytes title;
     std::vector<Origin> title_origins;
     std::optional<PrintPermission> print;
+    std::optional<PrintPermission> print_setting; // the setting bytes', where @print's differ
     std::optional<ColourDefaults> colours;
     std::optional<Bytes> address;
     std::optional<bool> epson_codes;

@@ -13,9 +13,9 @@ namespace tessel {
 namespace {
 
 constexpr StyleFamily style_families[] = {
-    {U'u', 3, 4, "underline"},
-    {U'b', 6, 5, "bold"},
-    {U'i', 16, 17, "italic"},
+    {U'u', underline_on_code, underline_off_code, emphasis_kinds[0].name},
+    {U'b', bold_on_code, bold_off_code, emphasis_kinds[1].name},
+    {U'i', italic_on_code, italic_off_code, emphasis_kinds[2].name},
 };
 
 // Why a byte cannot stand for its glyph in a place, with what to write instead; or nullptr.
@@ -34,23 +34,23 @@ const char* meaning_in(TextPlace place, int byte) {
         }
     }
     switch (byte) {
-    case 3:
+    case underline_on_code:
         return "the underline-on code, which the reader never shows; write {u+} for that";
-    case 4:
+    case underline_off_code:
         return "the underline-off code, which the reader never shows; write {u-} for that";
-    case 5:
+    case bold_off_code:
         return "the bold-off code, which the reader never shows; write {b-} for that";
-    case 6:
+    case bold_on_code:
         return "the bold-on code, which the reader never shows; write {b+} for that";
-    case 16:
+    case italic_on_code:
         return "the italic-on code, which the reader never shows; write {i+} for that";
-    case 17:
+    case italic_off_code:
         return "the italic-off code, which the reader never shows; write {i-} for that";
-    case 9:
+    case tab_character:
         return "a TAB, which the reader shows as 8 blanks; write {tab} for that";
-    case 13:
+    case carriage_return:
         return "the line end, which the reader never shows";
-    case 15:
+    case link_marker:
         return "the link marker, which the reader never shows; write {link ...} for a link";
     default:
         return nullptr;
@@ -174,7 +174,7 @@ void SourceParser::fill_paragraph() {
         const bool breakable = next_break < breaks.size() && breaks[next_break] == j;
         next_break += breakable ? 1 : 0;
         // Columns as the reader draws them: a TAB 8, style codes and link markers none.
-        column += c == tab_byte ? 8 : (c == link_marker_byte || is_style_code_byte(c)) ? 0 : 1;
+        column += c == tab_character ? 8 : (c == link_marker || is_style_code(c)) ? 0 : 1;
         if (breakable) {
             candidate = j;
             column_after_candidate = column;

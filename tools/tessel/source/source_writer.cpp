@@ -100,21 +100,26 @@ bool has_glyph_form(uint8_t byte) {
 
 char style_letter(uint8_t code) {
     switch (code) {
-    case 3:
-    case 4:
+    case underline_on_code:
+    case underline_off_code:
         return 'u';
-    case 6:
-    case 5:
+    case bold_on_code:
+    case bold_off_code:
         return 'b';
     default:
         return 'i';
     }
 }
 uint8_t off_code_of(uint8_t on) {
-    return on == 3 ? 4 : on == 6 ? 5 : 17;
+    for (const EmphasisKind& kind : emphasis_kinds) {
+        if (kind.on_code == on) {
+            return kind.off_code;
+        }
+    }
+    return italic_off_code;
 }
 bool is_on_code(uint8_t c) {
-    return c == 3 || c == 6 || c == 16;
+    return is_emphasis_on(c);
 }
 
 class SourceWriter {
@@ -139,9 +144,9 @@ class SourceWriter {
     void write(LineWriter& line, size_t begin, size_t end, Place place, bool line_start) {
         for (size_t i = begin; i < end;) {
             const uint8_t c = document_[i];
-            if (place == Place::body && is_style_code_byte(c)) {
+            if (place == Place::body && is_style_code(c)) {
                 i = write_style(line, i, end);
-            } else if (place == Place::body && c == link_marker_byte && links_.contains(i)) {
+            } else if (place == Place::body && c == link_marker && links_.contains(i)) {
                 i = write_link(line, i, "");
             } else if (place == Place::body && c >= '1' && c <= '9' && i + 1 < end &&
                        links_.contains(i + 1)) {
@@ -165,7 +170,7 @@ class SourceWriter {
         const std::string letter(1, style_letter(c));
         if (is_on_code(c)) {
             size_t next = at + 1;
-            while (next < end && !is_style_code_byte(document_[next])) {
+            while (next < end && !is_style_code(document_[next])) {
                 ++next;
             }
             if (next < end && next > at + 1 && document_[next] == off_code_of(c)) {
@@ -183,9 +188,9 @@ class SourceWriter {
 
     void write_byte(LineWriter& line, uint8_t c, Place place, bool first_of_line,
                     bool first_of_document) {
-        if (c == tab_byte) {
+        if (c == tab_character) {
             line.text("{tab}");
-        } else if (place == Place::body && (c == carriage_return_byte || c == link_marker_byte)) {
+        } else if (place == Place::body && (c == carriage_return || c == link_marker)) {
             line.raw(c);
         } else if (c == '{' || c == '}') {
             line.text(std::string("\\") + static_cast<char>(c));
@@ -193,8 +198,7 @@ class SourceWriter {
             line.backslash();
         } else if (c == '@' && first_of_line) {
             line.text("\\@");
-        } else if (first_of_document && place == Place::body &&
-                   (c == '#' || c == 'f' || c == 'p')) {
+        } else if (first_of_document && place == Place::body && is_header_line_start(c)) {
             line.raw(c);
         } else if (has_glyph_form(c)) {
             std::string glyph;
@@ -238,20 +242,24 @@ std::string write_source(const Bytes& document, const BookSettings& settings,
 
     // A header line with its CR becomes @title; one without a CR stays in the text as bytes.
     const bool header = has_header_line(document) && shape.text_start <= document.size() &&
-                        document[shape.text_start - 1] == carriage_return_byte;
+                        document[shape.text_start - 1] == carriage_return;
     size_t body_start = 0;
     PrintPermission permission = settings.permission;
     if (header) {
         writer.write(line, 1, shape.text_start - 1, Place::title, false);
         const std::string title = line.finish(true, true);
         source += (title.empty() ? "@title" : "@title " + title) + "\n";
-        permission = document[0] == 'p'   ? PrintPermission::printer
-                     : document[0] == 'f' ? PrintPermission::file
-                                          : PrintPermission::none;
+        permission = document[0] == print_to_printer_header ? PrintPermission::printer
+                     : document[0] == print_to_file_header  ? PrintPermission::file
+                                                            : PrintPermission::none;
         body_start = shape.text_start;
     }
     if (header || has_settings_record) {
         source += std::string("@print ") + permission_word(permission) + "\n";
+    }
+    // `bind --raw` leaves the setting bytes as they were whatever the title line says.
+    if (header && has_settings_record && settings.permission != permission) {
+        source += std::string("@print-setting ") + permission_word(settings.permission) + "\n";
     }
     if (const auto scheme = scheme_with_colours(settings.colours)) {
         source += "@colours " + std::to_string(*scheme) + "\n";
@@ -280,7 +288,7 @@ std::string write_source(const Bytes& document, const BookSettings& settings,
     size_t line_number = 1;
     for (size_t begin = body_start; begin < document.size(); ++line_number) {
         size_t end = begin;
-        while (end < document.size() && document[end] != carriage_return_byte) {
+        while (end < document.size() && document[end] != carriage_return) {
             ++end;
         }
         std::string prefix;
