@@ -132,9 +132,16 @@ e2e_answer "<S>creen only or <W>hole manuscript ?" w
 e2e_answer "Send special style characters to file ? (Y/N)" y
 e2e_answer "Send to file: OUTFILE" Enter
 e2e_wait_for "File not found"
+shown=$(date +%s%N)
 e2e_check "printing to a file is answered by the notice" "yes" \
     "$(e2e_row 25 | grep -q 'File not found' && echo yes)"
 e2e_wait_for_command_bar
+# The notice stands its 2000 ms, counted by the interval timer (the pane's redraws, the settling
+# and a loaded machine make it look longer: a wide bound, which a timer going at half speed
+# would still miss).
+shown_for=$((($(date +%s%N) - shown) / 1000000))
+e2e_check "the notice stands about two seconds" yes \
+    "$([ "$shown_for" -ge 1800 ] && [ "$shown_for" -le 3500 ] && echo yes || echo "no: $shown_for ms")"
 
 e2e_tmux send-keys Escape
 e2e_wait_for "switched off"

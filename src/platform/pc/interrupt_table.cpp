@@ -2,6 +2,7 @@
 
 #include "platform/pc/port_io.h"
 
+extern "C" void tessel_pc_timer_interrupt();
 extern "C" void tessel_pc_first_controller_interrupt();
 extern "C" void tessel_pc_second_controller_interrupt();
 
@@ -48,14 +49,14 @@ InterruptGate gate_to(void (*entry)(), uint16_t selector) {
 
 void InterruptTable::install() {
     const uint16_t selector = current_code_selector();
-    for (int vector = first_line_vector; vector < entries; ++vector) {
-        gates_[vector] =
-            gate_to(vector < second_line_vector ? tessel_pc_first_controller_interrupt
-                                                : tessel_pc_second_controller_interrupt,
-                    selector);
+    for (int vector = first_line_vector; vector < TESSEL_PC_INTERRUPT_GATES; ++vector) {
+        void (*entry)() = vector < second_line_vector ? tessel_pc_first_controller_interrupt
+                                                      : tessel_pc_second_controller_interrupt;
+        gates[vector] =
+            gate_to(vector == first_line_vector ? tessel_pc_timer_interrupt : entry, selector);
     }
-    const TableRegister table{static_cast<uint16_t>(sizeof gates_ - 1),
-                              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(gates_))};
+    const TableRegister table{static_cast<uint16_t>(sizeof gates - 1),
+                              static_cast<uint32_t>(reinterpret_cast<uintptr_t>(gates))};
     asm volatile("lidt %0" : : "m"(table));
 
     write_port(first_command_port, initialise_with_four_words);

@@ -1,8 +1,12 @@
 #pragma once
 // The interrupt table the reader installs so that hlt can wait: the timer's and the keyboard's
-// interrupt lines (moved above the processor's own exceptions) only wake the processor; their
-// entries end the interrupt and return. Every other line stays masked.
+// interrupt lines (moved above the processor's own exceptions) wake the processor; the
+// timer's entry also counts its ticks, in the word after the gates. Every other line stays
+// masked.
 
+#include "platform/pc/interrupt_layout.h"
+
+#include <cstddef>
 #include <cstdint>
 
 namespace tessel::pc {
@@ -16,14 +20,14 @@ struct InterruptGate {
 };
 static_assert(sizeof(InterruptGate) == 8);
 
-class InterruptTable {
-  public:
+struct InterruptTable {
     // Fills the table, loads it, sets the two interrupt controllers and enables interrupts.
     void install();
 
-  private:
-    static constexpr int entries = 0x30; // the exceptions and the sixteen request lines
-    alignas(8) InterruptGate gates_[entries] = {};
+    alignas(8) InterruptGate gates[TESSEL_PC_INTERRUPT_GATES] = {};
+    // The timer's ticks since `install`, counted by its interrupt entry.
+    volatile uint32_t timer_ticks = 0;
 };
+static_assert(offsetof(InterruptTable, timer_ticks) == TESSEL_PC_TIMER_TICKS_OFFSET);
 
 } // namespace tessel::pc

@@ -1,8 +1,9 @@
 #pragma once
-// The programmable interval timer's channel 0, ticking a thousand times a second: elapsed time
-// read from its counter, and the clock service's delay, asleep between ticks.
+// The programmable interval timer's channel 0, ticking a hundred times a second into the
+// interrupt table's count: elapsed time, and the clock service's delay, asleep between ticks.
 
 #include "platform/clock.h"
+#include "platform/pc/interrupt_table.h"
 
 #include <cstdint>
 
@@ -12,22 +13,19 @@ class ScanCodeKeyboard;
 
 class IntervalTimer : public Clock {
   public:
-    // Starts the channel; its tick (interrupt line 0) wakes a waiting processor.
+    explicit IntervalTimer(const InterruptTable& interrupts) : interrupts_(interrupts) {}
+    // Starts the channel; each tick (interrupt line 0) is counted and wakes a waiting processor.
     void start();
-    // Milliseconds since `start`, counted by each look at the counter: the counter must be
-    // looked at at least once a millisecond for the count to keep up, which every wait does
-    // (a tick wakes it).
-    uint32_t elapsed_milliseconds();
-    // Waits the time while keys typed meanwhile are taken into `keyboard`'s queue.
+    // Milliseconds since `start`, in steps of a tick (round again after 497 days).
+    uint32_t elapsed_milliseconds() const;
+    // Waits at least the time (at most a tick more) while keys typed meanwhile are taken into
+    // `keyboard`'s queue.
     void delay(uint16_t milliseconds) override;
     void set_keyboard(ScanCodeKeyboard& keyboard) { keyboard_ = &keyboard; }
 
   private:
-    uint16_t read_counter();
-
+    const InterruptTable& interrupts_;
     ScanCodeKeyboard* keyboard_ = nullptr;
-    uint16_t last_count_ = 0;
-    uint32_t elapsed_counts_ = 0;
 };
 
 } // namespace tessel::pc

@@ -1,6 +1,9 @@
 /* The entry a multiboot loader (GRUB, or QEMU's -kernel) jumps to: the header that tells the
-   loader this file is a bootable program, the reader's stack, and the two interrupt entries
-   that only end an interrupt (the timer's and the keyboard's wake the processor from hlt). */
+   loader this file is a bootable program, the reader's stack, and the interrupt entries: the
+   timer's counts its tick, the others only end their interrupt (the keyboard's wakes the
+   processor from hlt). */
+
+#include "platform/pc/interrupt_layout.h"
 
 /* The header: the magic number, no flags (the loader reads the ELF program headers), and the
    checksum that makes the three words add up to zero. */
@@ -34,7 +37,22 @@ tessel_pc_start:
         hlt
         jmp 1b
 
-/* Interrupt request lines 0..7: end of interrupt to the first controller. */
+/* Line 0, the timer: one more tick in the word after the interrupt table, whose address the
+   table register holds (SIDT stores its limit and base, the base at 2). */
+        .global tessel_pc_timer_interrupt
+tessel_pc_timer_interrupt:
+        pushl %eax
+        subl $8, %esp
+        sidt 2(%esp)
+        movl 4(%esp), %eax
+        incl TESSEL_PC_TIMER_TICKS_OFFSET(%eax)
+        addl $8, %esp
+        movb $0x20, %al
+        outb %al, $0x20
+        popl %eax
+        iret
+
+/* Interrupt request lines 1..7: end of interrupt to the first controller. */
         .global tessel_pc_first_controller_interrupt
 tessel_pc_first_controller_interrupt:
         pushl %eax
