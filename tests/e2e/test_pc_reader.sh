@@ -2,7 +2,8 @@
 # A book for a PC with no operating system, booted by QEMU (-kernel, its curses display in a
 # real terminal) beside the same book in the terminal: the start-up screen cell for cell with
 # its colours, then Down, PgDn, End, Home, Alt-1, a link digit, Find with its highlight, F1
-# and back, each screen the same; the whole book printed to LPT1 byte for byte as the terminal
+# and back, each screen the same; the cursor hidden, and shown in its place at the Find
+# prompt; the notice's two seconds; the whole book printed to LPT1 byte for byte as the terminal
 # book prints it; printing to a file answered by the notice; Esc blanking the screen with the
 # line that the machine may be switched off; the book's boot image started by GRUB; the
 # loader's command line.
@@ -39,6 +40,12 @@ fi
 # The cells of the pane, colours as QEMU's display can show them.
 cells() { e2e_screen -e -N | python3 "$here/pane_cells.py" 80 --eight-backgrounds; }
 
+# Whether the cursor is shown, and where (column and row from 0) when it is.
+cursor() {
+    e2e_tmux display -p '#{cursor_flag}' | sed 's/^0$/hidden/'
+    [ "$(e2e_tmux display -p '#{cursor_flag}')" = 0 ] || e2e_tmux display -p '#{cursor_x},#{cursor_y}'
+}
+
 # The screen NAME.STEP after the keys KEYS (tmux key names).
 after_keys() {
     local name=$1 step=$2
@@ -62,8 +69,11 @@ session() {
     e2e_settle
     cells >"$E2E_DIR/$name.alt1"
     after_keys "$name" link Home 1
+    cursor >"$E2E_DIR/$name.cursor-hidden"
     e2e_tmux send-keys f
     e2e_answer "Find: " -l beacon
+    e2e_settle
+    cursor >"$E2E_DIR/$name.cursor-shown"
     after_keys "$name" find Enter
     after_keys "$name" help F1
     after_keys "$name" back Space
@@ -110,6 +120,11 @@ print(" ".join("%02x" % (b & 0xF0 | b >> 4 & 0x0F) for b in pixels[at:at + 3]))
 for step in start down pgdn end home alt1 link find help back printed; do
     same_screen "$step"
 done
+for state in hidden shown; do
+    e2e_check "the cursor $state, in its place" "$(cat "$E2E_DIR/terminal.cursor-$state")" \
+        "$(cat "$E2E_DIR/pc.cursor-$state")"
+done
+e2e_check "the cursor after the find text" "1|12,24" "$(paste -sd '|' "$E2E_DIR/pc.cursor-shown")"
 # Each key moved the view (the link leads where Alt-1 does, from the first page).
 for pair in start:down down:pgdn pgdn:end end:home home:alt1 home:link link:find find:help; do
     e2e_check "${pair#*:} changed the screen" changed \
