@@ -93,6 +93,26 @@ TEST(ScanCodeDecoder, TurnsScanCodesIntoKeyCodes) {
     }
 }
 
+// Esc waiting to be read, told apart from an extended key whose code is 27 (Alt-]).
+TEST(ScanCodeDecoder, TellsAnEscWaiting) {
+    const struct {
+        std::vector<uint8_t> bytes;
+        bool escape;
+    } cases[] = {
+        {{0x1E, 0x01, 0x1E}, true},
+        {{0x38, 0x1B}, false},
+        {{0x38, 0x1B, 0xB8, 0x01}, true},
+        {{0x1E, 0x81}, false},
+    };
+    for (const auto& c : cases) {
+        ScanCodeDecoder decoder;
+        for (const uint8_t byte : c.bytes) {
+            decoder.feed(byte);
+        }
+        EXPECT_EQ(decoder.holds_escape(), c.escape) << c.bytes.size();
+    }
+}
+
 // A full queue keeps what it holds and never splits an extended key.
 TEST(ScanCodeDecoder, FullQueueDropsWholeKeys) {
     ScanCodeDecoder decoder;

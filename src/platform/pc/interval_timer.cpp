@@ -23,10 +23,6 @@ void IntervalTimer::start() {
     write_port(channel_0_port, counts_per_tick >> 8);
 }
 
-uint32_t IntervalTimer::elapsed_milliseconds() const {
-    return interrupts_.timer_ticks * milliseconds_per_tick;
-}
-
 // The first tick may come at once: the wait is for one tick more than the time holds.
 void IntervalTimer::delay(uint16_t milliseconds) {
     const uint32_t ticks = milliseconds / milliseconds_per_tick + 1;

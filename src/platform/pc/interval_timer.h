@@ -1,6 +1,6 @@
 #pragma once
 // The programmable interval timer's channel 0, ticking a hundred times a second into the
-// interrupt table's count: elapsed time, and the clock service's delay, asleep between ticks.
+// interrupt table's count: the clock service's delay, asleep between ticks.
 
 #include "platform/clock.h"
 #include "platform/pc/interrupt_table.h"
@@ -16,8 +16,6 @@ class IntervalTimer : public Clock {
     explicit IntervalTimer(const InterruptTable& interrupts) : interrupts_(interrupts) {}
     // Starts the channel; each tick (interrupt line 0) is counted and wakes a waiting processor.
     void start();
-    // Milliseconds since `start`, in steps of a tick (round again after 497 days).
-    uint32_t elapsed_milliseconds() const;
     // Waits at least the time (at most a tick more) while keys typed meanwhile are taken into
     // `keyboard`'s queue.
     void delay(uint16_t milliseconds) override;

@@ -1,7 +1,7 @@
 #include "platform/pc/parallel_printer.h"
 
-#include "platform/pc/interval_timer.h"
 #include "platform/pc/port_io.h"
+#include "platform/pc/scan_code_keyboard.h"
 #include "platform/terminal/printer_status.h"
 
 namespace tessel::pc {
@@ -43,16 +43,23 @@ void ParallelPrinter::write(const uint8_t* bytes, int count) {
     }
 }
 
-// Waits while the printer is busy, then puts the byte on the data lines and pulses the
-// strobe. False when it stayed busy too long, or reports paper out or an error.
-bool ParallelPrinter::send(uint8_t byte) {
-    const uint32_t start = timer_.elapsed_milliseconds();
-    while (!(read_port(status_port) & port_not_busy)) {
-        if (timer_.elapsed_milliseconds() - start >= busy_wait_milliseconds) {
-            return false;
+// True once the printer is not busy; false when Esc was typed while it was.
+bool ParallelPrinter::wait_while_busy() {
+    for (int reads = 0; !(read_port(status_port) & port_not_busy); ++reads) {
+        if (reads >= busy_reads_before_waiting) {
+            if (keyboard_.escape_typed()) {
+                return false;
+            }
+            wait_for_interrupt();
         }
     }
-    if (status() & (out_of_paper | io_error)) {
+    return true;
+}
+
+// Puts the byte on the data lines and pulses the strobe, once the printer is not busy. False
+// when it was not sent: Esc while the printer was busy, or paper out or an error reported.
+bool ParallelPrinter::send(uint8_t byte) {
+    if (!wait_while_busy() || (status() & (out_of_paper | io_error))) {
         return false;
     }
     write_port(data_port, byte);

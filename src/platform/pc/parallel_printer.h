@@ -1,6 +1,8 @@
 #pragma once
 // The printer "LPT1" on the first parallel port (378h): its status register in the BIOS form,
 // and bytes handed over one at a time with the strobe line, each once the printer is not busy.
+// A printer that stays busy is waited for with the processor halted between the timer's
+// ticks, but never past Esc, so that a print job can still be cancelled.
 
 #include "platform/printer.h"
 
@@ -8,25 +10,27 @@
 
 namespace tessel::pc {
 
-class IntervalTimer;
+class ScanCodeKeyboard;
 
 class ParallelPrinter : public Printer, private OutputStream {
   public:
-    explicit ParallelPrinter(IntervalTimer& timer) : timer_(timer) {}
+    explicit ParallelPrinter(ScanCodeKeyboard& keyboard) : keyboard_(keyboard) {}
 
     uint8_t status() override;
     OutputStream& open() override;
 
   private:
-    // How long a busy printer may keep a byte waiting before the write fails.
-    static constexpr uint32_t busy_wait_milliseconds = 2000;
+    // Status reads made at once before a busy printer is waited for between ticks: on the
+    // ISA bus some milliseconds, longer than a printer takes for one byte.
+    static constexpr int busy_reads_before_waiting = 10000;
 
     void write(const uint8_t* bytes, int count) override;
     bool take_error() override;
     void close() override {}
+    bool wait_while_busy();
     bool send(uint8_t byte);
 
-    IntervalTimer& timer_;
+    ScanCodeKeyboard& keyboard_;
     bool error_ = false;
 };
 

@@ -23,6 +23,11 @@ void ScanCodeKeyboard::take_waiting_bytes() {
     }
 }
 
+bool ScanCodeKeyboard::escape_typed() {
+    take_waiting_bytes();
+    return decoder_.holds_escape();
+}
+
 bool ScanCodeKeyboard::key_available() {
     take_waiting_bytes();
     return decoder_.has_output();

@@ -13,6 +13,8 @@ class ScanCodeKeyboard : public Keyboard {
     uint8_t read_character() override;
     // Takes every byte the controller holds into the decoder.
     void take_waiting_bytes();
+    // True when Esc has been typed and waits to be read; never waits.
+    bool escape_typed();
 
   private:
     ScanCodeDecoder decoder_;

@@ -231,6 +231,18 @@ void ScanCodeDecoder::give(uint8_t byte) {
     ++queue_length_;
 }
 
+bool ScanCodeDecoder::holds_escape() const {
+    for (int i = 0; i < queue_length_; ++i) {
+        const uint8_t byte = queue_[(queue_start_ + i) % queue_capacity];
+        if (byte == 0) {
+            ++i; // the extended key's code
+        } else if (byte == 27) {
+            return true;
+        }
+    }
+    return false;
+}
+
 uint8_t ScanCodeDecoder::take() {
     if (queue_length_ == 0) {
         return 0;

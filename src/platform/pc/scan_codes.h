@@ -12,6 +12,8 @@ class ScanCodeDecoder {
     // Takes one byte from the keyboard; the key it finishes goes to the output queue.
     void feed(uint8_t byte);
     bool has_output() const { return queue_length_ > 0; }
+    // True when an Esc key (27, not the code of an extended key) waits in the output queue.
+    bool holds_escape() const;
     // The next code byte (an extended key is two bytes: 0, then its code).
     uint8_t take();
 
