@@ -28,9 +28,7 @@ void IntervalTimer::delay(uint16_t milliseconds) {
     const uint32_t ticks = milliseconds / milliseconds_per_tick + 1;
     const uint32_t start = interrupts_.timer_ticks;
     while (interrupts_.timer_ticks - start < ticks) {
-        if (keyboard_) {
-            keyboard_->take_waiting_bytes();
-        }
+        keyboard_.take_waiting_bytes();
         wait_for_interrupt();
     }
 }

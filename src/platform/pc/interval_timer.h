@@ -13,17 +13,18 @@ class ScanCodeKeyboard;
 
 class IntervalTimer : public Clock {
   public:
-    explicit IntervalTimer(const InterruptTable& interrupts) : interrupts_(interrupts) {}
+    // `keyboard` takes the keys typed while a delay waits.
+    IntervalTimer(const InterruptTable& interrupts, ScanCodeKeyboard& keyboard)
+        : interrupts_(interrupts), keyboard_(keyboard) {}
     // Starts the channel; each tick (interrupt line 0) is counted and wakes a waiting processor.
     void start();
     // Waits at least the time (at most a tick more) while keys typed meanwhile are taken into
-    // `keyboard`'s queue.
+    // the keyboard's queue.
     void delay(uint16_t milliseconds) override;
-    void set_keyboard(ScanCodeKeyboard& keyboard) { keyboard_ = &keyboard; }
 
   private:
     const InterruptTable& interrupts_;
-    ScanCodeKeyboard* keyboard_ = nullptr;
+    ScanCodeKeyboard& keyboard_;
 };
 
 } // namespace tessel::pc

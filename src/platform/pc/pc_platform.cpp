@@ -3,12 +3,11 @@
 namespace tessel::pc {
 
 PcPlatform::PcPlatform(const char* command_line)
-    : timer_(interrupts_), printer_(keyboard_),
+    : timer_(interrupts_, keyboard_), printer_(keyboard_),
       command_line_(command_line), platform_{keyboard_, screen_, screen_,      printer_,
                                              files_,    timer_,  command_line_} {
     interrupts_.install();
     timer_.start();
-    timer_.set_keyboard(keyboard_);
 }
 
 } // namespace tessel::pc
