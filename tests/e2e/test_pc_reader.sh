@@ -3,7 +3,7 @@
 # real terminal) beside the same book in the terminal: the start-up screen cell for cell with
 # its colours, then Down, PgDn, End, Home, Alt-1, a link digit, Find with its highlight, F1
 # and back, each screen the same; the cursor hidden, and shown in its place at the Find
-# prompt; the notice's two seconds; the whole book printed to LPT1 byte for byte as the terminal
+# prompt; the notice's two seconds; the bell; the whole book printed to LPT1 byte for byte as the terminal
 # book prints it; printing to a file answered by the notice; Esc blanking the screen with the
 # line that the machine may be switched off; the book's boot image started by GRUB; the
 # loader's command line.
@@ -172,7 +172,9 @@ if ! command -v grub-mkrescue >/dev/null 2>&1 || ! command -v xorriso >/dev/null
 else
     "$TESSEL_BIN/tessel" boot-image "$E2E_DIR/charts.elf" -o "$E2E_DIR/charts.iso" >/dev/null
     e2e_start 80 25 "timeout --foreground 60 qemu-system-i386 -cdrom charts.iso" \
-        "-display curses -m 16 -net none -serial none -parallel none; sleep 60"
+        "-display curses -m 16 -net none -serial none -parallel none" \
+        "-audiodev wav,id=speaker,path=speaker.wav -machine pcspk-audiodev=speaker" \
+        "-monitor unix:$monitor-cd,server,nowait; sleep 60"
     e2e_wait_for "Esc: quit"
     e2e_settle
     cells >"$E2E_DIR/pc.booted"
@@ -189,6 +191,15 @@ else
     e2e_wait_for "PRINTER NOT READY"
     e2e_check "a machine without LPT1: the printer is not ready" "yes" \
         "$(e2e_row 25 | grep -q 'PRINTER NOT READY' && echo yes)"
+    # The bell before that notice: the speaker's tenth of a second, as QEMU recorded it.
+    python3 "$here/qemu_monitor.py" "$monitor-cd" quit >/dev/null 2>&1 || true
+    e2e_check "the bell sounds a tenth of a second" yes "$(python3 -c '
+import struct, sys, wave
+sound = wave.open(sys.argv[1])
+frames = sound.readframes(sound.getnframes())
+samples = struct.unpack("<%dh" % (len(frames) // 2), frames)
+loud = sum(1 for s in samples if abs(s) > 1000) / sound.getnchannels() / sound.getframerate()
+print("yes" if 0.08 <= loud <= 0.2 else "no: %.3f s" % loud)' "$E2E_DIR/speaker.wav" 2>&1)"
 fi
 
 # The loader's command line after the program's name is the reader's: a scheme it refuses.

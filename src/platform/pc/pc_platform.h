@@ -6,6 +6,7 @@
 #include "platform/pc/interrupt_table.h"
 #include "platform/pc/interval_timer.h"
 #include "platform/pc/parallel_printer.h"
+#include "platform/pc/pc_speaker.h"
 #include "platform/pc/scan_code_keyboard.h"
 #include "platform/pc/vga_text_screen.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@ class PcPlatform {
   private:
     InterruptTable interrupts_;
     IntervalTimer timer_;
+    PcSpeaker speaker_;
     VgaTextScreen screen_;
     ScanCodeKeyboard keyboard_;
     ParallelPrinter printer_;

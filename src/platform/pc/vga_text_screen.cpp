@@ -40,8 +40,8 @@ ScreenBuffer& buffer_at(bool monochrome) {
 
 } // namespace
 
-VgaTextScreen::VgaTextScreen()
-    : monochrome_(adapter_is_monochrome()),
+VgaTextScreen::VgaTextScreen(PcSpeaker& bell)
+    : bell_(bell), monochrome_(adapter_is_monochrome()),
       crtc_port_(monochrome_ ? monochrome_crtc_port : colour_crtc_port),
       input_status_port_(static_cast<uint16_t>(crtc_port_ + 6)), buffer_(buffer_at(monochrome_)),
       window_(buffer_, rows_, column_, row_) {
@@ -61,9 +61,8 @@ void VgaTextScreen::go_to(uint8_t column, uint8_t row) {
     place_hardware_cursor();
 }
 
-// The bell would need the speaker's timer channel: a book's bell is silent here.
 void VgaTextScreen::write_text(const ShortString& text) {
-    window_.write_text(text, [] {});
+    window_.write_text(text, [this] { bell_.ring(); });
     place_hardware_cursor();
 }
 

@@ -4,6 +4,7 @@
 // bright backgrounds through the attribute controller.
 
 #include "platform/console.h"
+#include "platform/pc/pc_speaker.h"
 #include "platform/text_window.h"
 #include "platform/video.h"
 
@@ -15,7 +16,7 @@ class VgaTextScreen : public Console, public Video {
   public:
     // Takes the screen over from the loader and the BIOS: blank in light grey on black, the
     // cursor at the top-left.
-    VgaTextScreen();
+    explicit VgaTextScreen(PcSpeaker& bell);
 
     // Mode 3 is the one a PC starts in and the one its loader leaves: it stays.
     void set_text_mode_3() override {}
@@ -43,6 +44,7 @@ class VgaTextScreen : public Console, public Video {
     void write_crtc(uint8_t index, uint8_t value);
     uint8_t read_crtc(uint8_t index);
 
+    PcSpeaker& bell_;
     bool monochrome_;
     uint16_t crtc_port_;
     uint16_t input_status_port_;
