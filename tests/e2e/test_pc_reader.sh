@@ -171,6 +171,13 @@ if ! command -v grub-mkrescue >/dev/null 2>&1 || ! command -v xorriso >/dev/null
         "grub-pc-bin, xorriso): boot image not tried"
 else
     "$TESSEL_BIN/tessel" boot-image "$E2E_DIR/charts.elf" -o "$E2E_DIR/charts.iso" >/dev/null
+    for copy in 1 2; do
+        SOURCE_DATE_EPOCH=1700000000 "$TESSEL_BIN/tessel" boot-image "$E2E_DIR/charts.elf" \
+            -o "$E2E_DIR/dated-$copy.iso" >/dev/null
+        sleep 1 # the second a different second later
+    done
+    e2e_check "with SOURCE_DATE_EPOCH, the same image each time" same \
+        "$(cmp "$E2E_DIR/dated-1.iso" "$E2E_DIR/dated-2.iso" && echo same)"
     e2e_start 80 25 "timeout --foreground 60 qemu-system-i386 -cdrom charts.iso" \
         "-display curses -m 16 -net none -serial none -parallel none" \
         "-audiodev wav,id=speaker,path=speaker.wav -machine pcspk-audiodev=speaker" \

@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tessel {
 
@@ -94,9 +96,45 @@ bool write_bytes_file(const std::filesystem::path& path, const Bytes& bytes) {
     return static_cast<bool>(file);
 }
 
+// The words of the grub-mkrescue command. Only the modules that read the menu and start a
+// multiboot program, and none of GRUB's fonts, translations and themes: an image of under a
+// megabyte. With SOURCE_DATE_EPOCH set, as for a reproducible build, every date in the image
+// is that time, so that one book always gives the same image.
+std::vector<std::string> grub_mkrescue_words(const std::filesystem::path& image,
+                                             const std::filesystem::path& tree) {
+    std::vector<std::string> words = {
+        "grub-mkrescue", "-o",
+        image.string(),  "--install-modules=normal configfile multiboot",
+        "--fonts=",      "--locales=",
+        "--themes=",     tree.string()};
+    const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+    const std::string seconds = epoch ? epoch : "";
+    if (seconds.empty() || seconds.size() > 12 ||
+        seconds.find_first_not_of("0123456789") != std::string::npos) {
+        return words;
+    }
+    const std::time_t time = static_cast<std::time_t>(std::stoll(seconds));
+    std::tm utc{};
+    char stamp[32];
+    if (::gmtime_r(&time, &utc) == nullptr ||
+        std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S00", &utc) == 0) {
+        return words;
+    }
+    // What follows "--" goes to xorriso: the volume's dates and every file's.
+    words.insert(words.end(), {"--", "-volume_date", "uuid", stamp, "-volume_date",
+                               "all_file_dates", "=" + seconds});
+    return words;
+}
+
 // Runs grub-mkrescue with its output into `log`; true when it succeeded.
 bool run_grub_mkrescue(const std::filesystem::path& image, const std::filesystem::path& tree,
                        const std::filesystem::path& log, std::string& error) {
+    const std::vector<std::string> words = grub_mkrescue_words(image, tree);
+    std::vector<char*> arguments;
+    for (const std::string& word : words) {
+        arguments.push_back(const_cast<char*>(word.c_str()));
+    }
+    arguments.push_back(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
         error = std::string("cannot start grub-mkrescue: ") + std::strerror(errno);
@@ -112,11 +150,7 @@ bool run_grub_mkrescue(const std::filesystem::path& image, const std::filesystem
         if (nothing >= 0) {
             ::dup2(nothing, STDIN_FILENO);
         }
-        // Only the modules that read the menu and start a multiboot program, and none of
-        // GRUB's fonts, translations and themes: an image of under a megabyte.
-        ::execlp("grub-mkrescue", "grub-mkrescue", "-o", image.c_str(),
-                 "--install-modules=normal configfile multiboot",
-                 "--fonts=", "--locales=", "--themes=", tree.c_str(), static_cast<char*>(nullptr));
+        ::execvp(arguments[0], arguments.data());
         ::_exit(127);
     }
     int status = 0;
