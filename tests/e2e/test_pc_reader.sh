@@ -5,8 +5,8 @@
 # and back, each screen the same; the cursor hidden, and shown in its place at the Find
 # prompt; the notice's two seconds; the bell; the whole book printed to LPT1 byte for byte as the terminal
 # book prints it; printing to a file answered by the notice; Esc blanking the screen with the
-# line that the machine may be switched off; the book's boot image started by GRUB; the
-# loader's command line.
+# line that the machine may be switched off; the book's boot image started by GRUB from a CD
+# and from a disk; the loader's command line.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -207,6 +207,15 @@ frames = sound.readframes(sound.getnframes())
 samples = struct.unpack("<%dh" % (len(frames) // 2), frames)
 loud = sum(1 for s in samples if abs(s) > 1000) / sound.getnchannels() / sound.getframerate()
 print("yes" if 0.08 <= loud <= 0.2 else "no: %.3f s" % loud)' "$E2E_DIR/speaker.wav" 2>&1)"
+    # The same image as a disk, the way a USB stick written with it boots.
+    e2e_start 80 25 "timeout --foreground 60 qemu-system-i386" \
+        "-drive file=charts.iso,format=raw,snapshot=on -display curses -m 16 -net none" \
+        "-serial none -parallel none; sleep 60"
+    e2e_wait_for "Esc: quit"
+    e2e_settle
+    cells >"$E2E_DIR/pc.disk"
+    e2e_check "the boot image as a disk: the first screen" same \
+        "$(cmp -s "$E2E_DIR/terminal.start" "$E2E_DIR/pc.disk" && echo same)"
 fi
 
 # The loader's command line after the program's name is the reader's: a scheme it refuses.
