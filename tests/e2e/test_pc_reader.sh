@@ -105,18 +105,13 @@ e2e_start 80 25 "timeout --foreground 100 qemu-system-i386 -kernel charts.elf -d
     "-net none -serial none -parallel file:pc.lpt -monitor unix:$monitor,server,nowait; sleep 60"
 send_alt_1() { python3 "$here/qemu_monitor.py" "$monitor" "sendkey alt-1" >/dev/null; }
 session pc send_alt_1
-# The text window's background, light blue (9), is a bright one: blinking is off. QEMU's
-# picture of the screen, 9 by 16 pixels a cell, has it beside the title row.
-python3 "$here/qemu_monitor.py" "$monitor" "screendump $E2E_DIR/screen.ppm" >/dev/null
-e2e_check "a bright background shows bright (the attribute controller's blink off)" \
-    "55 55 ff" "$(python3 -c '
-import sys
-data = open(sys.argv[1], "rb").read()
-magic, size, depth, pixels = data.split(b"\n", 3)
-width = int(size.split()[0])
-at = (20 * width + 700) * 3
-print(" ".join("%02x" % (b & 0xF0 | b >> 4 & 0x0F) for b in pixels[at:at + 3]))
-' "$E2E_DIR/screen.ppm")"
+# Bright backgrounds: the attribute controller's mode register (index 10h) with its blink
+# bit (3) off. QEMU draws attribute bit 7 as a bright background either way, so the register
+# itself is read, through the monitor's port reads: 3DAh first so that 3C0h takes an index.
+mode=$(python3 "$here/qemu_monitor.py" "$monitor" "i /b 0x3da" "o /b 0x3c0 0x30" "i /b 0x3c1" \
+    "i /b 0x3da" | sed -n 's/^portb\[0x03c1\] = 0x\([0-9a-f]*\).*/\1/p')
+e2e_check "bright backgrounds: the attribute controller's blink off" "off" \
+    "$([ -n "$mode" ] && [ $((0x$mode & 0x08)) -eq 0 ] && echo off || echo "mode register: ${mode:-unread}")"
 for step in start down pgdn end home alt1 link find help back printed; do
     same_screen "$step"
 done
