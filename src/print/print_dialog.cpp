@@ -13,6 +13,7 @@ namespace {
 
 constexpr int file_name_column = 15;
 constexpr int file_name_field_length = 28;
+constexpr const char* not_a_file_notice = "    NOT A FILE  ";
 
 // The Epson command ESC "C" n: the page length in lines.
 constexpr uint8_t set_page_length_command[2] = {27, 'C'};
@@ -38,13 +39,23 @@ bool file_dialog(ViewerState& v, PrintJobState& job) {
         return false;
     }
     draw_command_bar(v);
+    // Only a regular file is ever written: a device, a named pipe, a socket, a folder or a
+    // symbolic link by that name is refused, and nothing put there after the question is
+    // written to either.
     Files& files = v.platform.files;
-    if (files.open_for_reading(name) && !yes_no_question(v, "File already exists.  Overwrite")) {
+    const NameKind kind = files.kind_of(name);
+    if (kind == NameKind::not_a_file) {
+        notice(v, not_a_file_notice);
         return false;
     }
-    job.output = files.create(name);
+    const bool replace = kind == NameKind::regular_file;
+    if (replace && !yes_no_question(v, "File already exists.  Overwrite")) {
+        return false;
+    }
+    job.output = files.create(name, replace);
     if (job.output == nullptr) {
-        notice(v, "File not found");
+        notice(v,
+               files.kind_of(name) == NameKind::not_a_file ? not_a_file_notice : "File not found");
         return false;
     }
     prompt(v, "  SENDING TO FILE ");

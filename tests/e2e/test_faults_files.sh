@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Faults of the output files and the printer under the real reader in tmux: a full disk, a
-# folder as the file name, a folder without write permission, the file size limit, a named
-# pipe or a printer whose reader goes away during the job, a printer that fails every write.
+# Faults of the output files and the printer under the real reader in tmux: a device, a folder
+# or a named pipe as the file name, a folder without write permission, the file size limit, a
+# printer whose reader goes away during the job, a printer that fails every write.
 # Each job ends with its message, or silently where printer failures are not reported; the
 # reader keeps running; no file but the one named is touched.
 source "$(dirname "$0")/lib.sh"
@@ -54,8 +54,8 @@ bar_after_job() {
         case $row in
         " More.."* | " End   "*) return 0 ;;
         *"PRINTING"* | *"SENDING TO FILE"* | *"Send to file:"* | *"(Y/N)"*) ;;
-        *"Out of disk space "* | *"File not found "* | *"PRINTER NOT READY"*)
-            echo "$row" | grep -oE 'Out of disk space|File not found|PRINTER NOT READY'
+        *"Out of disk space "* | *"File not found "* | *"PRINTER NOT READY"* | *"NOT A FILE"*)
+            echo "$row" | grep -oE 'Out of disk space|File not found|PRINTER NOT READY|NOT A FILE'
             ;;
         *) echo "$row" | cut -c1-30 ;;
         esac
@@ -120,22 +120,22 @@ quit_case() {
     e2e_check "$1: ends normally afterwards" 0 "$(cat "$E2E_DIR/$1.status")"
 }
 
-# --- A full disk: /dev/full exists, so the overwrite question comes first.
+# --- A device (a full disk) as the file name: no file, no question, nothing written.
 mkdir -p "$E2E_DIR/full" && echo kept >"$E2E_DIR/full/OUTFILE"
 before=$(listing "$E2E_DIR/full")
 start_case full "$book"
-e2e_check "full disk: overwrite question" asked "$(file_job /dev/full)"
-e2e_check "full disk: message" "Out of disk space" "$(job_messages)"
-key_still_works "full disk"
-e2e_check "full disk: nothing else touched" "$before" "$(listing "$E2E_DIR/full")"
+e2e_check "device: no overwrite question" "not asked" "$(file_job /dev/full)"
+e2e_check "device: message" "NOT A FILE" "$(job_messages)"
+key_still_works "device"
+e2e_check "device: nothing else touched" "$before" "$(listing "$E2E_DIR/full")"
 quit_case full
 
-# --- A folder as the file name: no file by that name exists, and none can be made.
+# --- A folder as the file name: no file, no question, nothing made.
 mkdir -p "$E2E_DIR/folder/reports" && echo kept >"$E2E_DIR/folder/reports/inside"
 before=$(listing "$E2E_DIR/folder")
 start_case folder "$book"
 e2e_check "folder: no overwrite question" "not asked" "$(file_job reports)"
-e2e_check "folder: message" "File not found" "$(job_messages)"
+e2e_check "folder: message" "NOT A FILE" "$(job_messages)"
 key_still_works folder
 e2e_check "folder: nothing touched" "$before" "$(listing "$E2E_DIR/folder")"
 quit_case folder
@@ -190,18 +190,20 @@ pipe_reader() {
     holders+=($!)
 }
 
-# --- An output file that is a named pipe whose reader goes away during the job.
+# --- A named pipe as the file name, with a reader waiting on it: no file, nothing sent.
 mkdir -p "$E2E_DIR/pipe" && echo kept >"$E2E_DIR/pipe/other"
 pipe_reader "$E2E_DIR/pipe/spool" 3000 "$E2E_DIR/pipe-taken"
 before=$(listing "$E2E_DIR/pipe" "$E2E_DIR/pipe/spool")
 start_case pipe "$tab_book"
-e2e_check "pipe goes away: overwrite question" asked "$(file_job spool)"
-e2e_check "pipe goes away: message" "Out of disk space" "$(job_messages)"
-e2e_check "pipe goes away: bytes taken" 3000 "$(wc -c <"$E2E_DIR/pipe-taken")"
-key_still_works "pipe goes away"
-e2e_check "pipe goes away: nothing else touched" "$before" \
+e2e_check "named pipe: no overwrite question" "not asked" "$(file_job spool)"
+e2e_check "named pipe: message" "NOT A FILE" "$(job_messages)"
+e2e_check "named pipe: nothing sent" 0 "$(wc -c <"$E2E_DIR/pipe-taken")"
+key_still_works "named pipe"
+e2e_check "named pipe: nothing else touched" "$before" \
     "$(listing "$E2E_DIR/pipe" "$E2E_DIR/pipe/spool")"
 quit_case pipe
+# The waiting reader gets its bytes from here and goes away.
+head -c 3000 /dev/zero >"$E2E_DIR/pipe/spool"
 
 # --- A printer (a named pipe) that goes away during the job: not reported, the job runs on.
 mkdir -p "$E2E_DIR/printer" && echo kept >"$E2E_DIR/printer/other"

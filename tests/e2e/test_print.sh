@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Printing from a real terminal: a file job through real keys, an existing file kept when the
-# overwrite question is answered no, a printer job to the file TESSEL_PRINTER names (Down
-# chooses the printer), a printer that is not there, and "Out of disk space" on /dev/full
-# for a short document (failing on close) and a long one (failing during the output).
+# overwrite question is answered no, a device refused as no file, a printer job to the file
+# TESSEL_PRINTER names (Down chooses the printer), a printer that is not there, and "Out of
+# disk space" past a file size limit for a short document (failing on close) and a long one
+# (failing during the output).
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
@@ -55,17 +56,31 @@ e2e_answer "File already exists.  Overwrite ? (Y/N)" n
 e2e_wait_for_command_bar
 e2e_check "overwrite answered no" "kept" "$(cat "$E2E_DIR/out.txt")"
 
-# A short document on /dev/full: the bytes held back fail when the file is closed, and that is
-# reported as any other failed write.
+# A device by the name typed: no overwrite question, nothing written, a notice.
 e2e_tmux send-keys p
 e2e_answer "Send to <P>rinter or <F>ile ?" f
 e2e_answer "<S>creen only or <W>hole manuscript ?" w
 e2e_answer "Send special style characters to file ? (Y/N)" y
 e2e_answer "Send to file: OUTFILE" -l "/dev/full"
 e2e_tmux send-keys Enter
-e2e_answer "File already exists.  Overwrite ? (Y/N)" y
+e2e_wait_for "NOT A FILE"
+e2e_check "a device is no file" "    NOT A FILE" "$(e2e_row 25 | cut -c1-14)"
+e2e_wait_for_command_bar
+
+# A short document past a file size limit of 1 KiB: the bytes held back fail when the file
+# is closed, and that is reported as any other failed write.
+short_book="$E2E_DIR/short-book"
+e2e_book "$short_book" "fShort\r$(e2e_numbered_lines 150)"
+e2e_start 80 25 "ulimit -f 1; '$short_book'"
+e2e_wait_for "Esc: quit"
+e2e_tmux send-keys p
+e2e_answer "Send to <P>rinter or <F>ile ?" f
+e2e_answer "<S>creen only or <W>hole manuscript ?" w
+e2e_answer "Send special style characters to file ? (Y/N)" y
+e2e_answer "Send to file: OUTFILE" -l "short.txt"
+e2e_tmux send-keys Enter
 e2e_wait_for "Out of disk space"
-e2e_check "short job on /dev/full" "Out of disk space" "$(e2e_row 25 | cut -c1-17)"
+e2e_check "short job past the size limit" "Out of disk space" "$(e2e_row 25 | cut -c1-17)"
 e2e_wait_for_command_bar
 
 # A printer job to a file standing in for the printer: it is appended to. Down's second
@@ -100,32 +115,32 @@ e2e_wait_for_command_bar
 } >"$E2E_DIR/expected-printer"
 same_bytes "printer job bytes" "$E2E_DIR/expected-printer" "$printer"
 
-# A printer that is not there is not ready: the job ends before anything is opened.
-e2e_start 80 25 "TESSEL_PRINTER='$E2E_DIR/no-such-printer' '$book'"
+# A printer that cannot be there (its folder does not exist) is not ready: the job ends before
+# anything is opened, and nothing is made.
+e2e_start 80 25 "TESSEL_PRINTER='$E2E_DIR/no-such-folder/printer' '$book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
 e2e_answer "Send to <P>rinter or <F>ile ?" p
 e2e_answer "<S>creen only or <W>hole manuscript ?" s
 e2e_wait_for "PRINTER NOT READY"
 e2e_wait_for_command_bar
-made=$([ -e "$E2E_DIR/no-such-printer" ] && echo present || echo absent)
+made=$([ -e "$E2E_DIR/no-such-folder" ] && echo present || echo absent)
 e2e_check "no printer file made" "absent" "$made"
 
-# /dev/full exists, so the overwrite question comes; the writes then fail. The document is
-# longer than what a file holds back before it writes, so the failure comes during the output.
+# The same limit with a document longer than what a file holds back before it writes: the
+# failure comes during the output.
 long_book="$E2E_DIR/long-book"
 e2e_book "$long_book" "fLong\r$(e2e_numbered_lines 800)"
-e2e_start 80 25 "'$long_book'; echo \"status=\$?\"; sleep 60"
+e2e_start 80 25 "ulimit -f 1; '$long_book'; echo \"status=\$?\"; sleep 60"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
 e2e_answer "Send to <P>rinter or <F>ile ?" f
 e2e_answer "<S>creen only or <W>hole manuscript ?" w
 e2e_answer "Send special style characters to file ? (Y/N)" y
-e2e_answer "Send to file: OUTFILE" -l "/dev/full"
+e2e_answer "Send to file: OUTFILE" -l "long.txt"
 e2e_tmux send-keys Enter
-e2e_answer "File already exists.  Overwrite ? (Y/N)" y
 e2e_wait_for "Out of disk space"
-e2e_check "long job on /dev/full" "Out of disk space" "$(e2e_row 25 | cut -c1-17)"
+e2e_check "long job past the size limit" "Out of disk space" "$(e2e_row 25 | cut -c1-17)"
 e2e_wait_for_command_bar
 # The reader keeps running after the failure and quits normally.
 e2e_tmux send-keys Escape

@@ -100,6 +100,10 @@ e2e_check "too small: nothing else" 1 "$(e2e_screen | grep -cv '^$')"
 e2e_tmux send-keys Down
 e2e_settle
 e2e_check "too small: a key waits" 1 "$(e2e_screen | grep -cv '^$')"
+# Narrower than the long line: the short one, whole.
+e2e_tmux resize-window -x 40 -y 10
+e2e_wait_for "Needs 80x24: 40x10" >/dev/null
+e2e_check "too small and narrow: the short line" "Needs 80x24: 40x10" "$(e2e_row 1)"
 e2e_tmux resize-window -x 80 -y 25
 e2e_wait_for "Esc: quit" >/dev/null
 e2e_settle

@@ -68,6 +68,7 @@ struct PresenterCase {
     std::function<void(ScreenModel&)> before;
     std::function<void(ScreenModel&, Presenter&)> change;
     std::string expected;
+    int columns = 80;
 };
 
 TerminalTraits mono_traits() {
@@ -120,13 +121,14 @@ const PresenterCase cases[] = {
          scroll_up(m, p, 2, 24, 0x1F);
          write(m, 1, 24, "new", 0x1F);
      },
-     "\x1b[2;24r\x1b[24H\nnew"},
+     // The row that came in is set in full, whatever the terminal filled it with.
+     "\x1b[2;24r\x1b[24H\nnew\x1b[K"},
     {"a scroll down inside the window", colour_traits(), false, 0x1F, window_rows,
      [](ScreenModel& m, Presenter& p) {
          scroll_down(m, p, 2, 24, 0x1F);
          write(m, 1, 2, "new", 0x1F);
      },
-     "\x1b[2;24r\n\x1bMnew"},
+     "\x1b[2;24r\n\x1bMnew\x1b[K"},
     {"a line step after a line step: the region is not set again", colour_traits(), false, 0x1F,
      window_rows,
      [](ScreenModel& m, Presenter& p) {
@@ -136,7 +138,7 @@ const PresenterCase cases[] = {
          scroll_up(m, p, 2, 24, 0x1F);
          write(m, 1, 24, "next", 0x1F);
      },
-     "\x1b[2;24r\x1b[24H\nnew\n\rnext"},
+     "\x1b[2;24r\x1b[24H\nnew\x1b[K\n\rnext\x1b[K"},
     {"a line step that ends in the command bar: the next begins there", colour_traits(), false,
      0x1F,
      [](ScreenModel& m) {
@@ -154,7 +156,41 @@ const PresenterCase cases[] = {
      },
      // Each step changes the look once: the first begins in the bar's, the second in the
      // text's.
-     "\x1b[78G5\x1b[2;24r\x1b[24H\x1b[97;44m\nnew\n\rnext\x1b[25;78H\x1b[30;47m6"},
+     "\x1b[78G5\x1b[2;24r\x1b[24H\x1b[97;44m\nnew\x1b[K\n\rnext\x1b[K\x1b[25;78H\x1b[30;47m6"},
+    {"one row up: RI, which scrolls only at the top margin", colour_traits(), false, 0x1F, nothing,
+     [](ScreenModel& m, Presenter& p) {
+         write(m, 78, 25, "5", 0x70);
+         p.present();
+         write(m, 1, 24, "X", 0x1F);
+     },
+     "\x1b[25;78H\x1b[30;47m5\x1bM\r\x1b[97;44mX"},
+    {"a line step in a multiplexer wider than 80 columns: the scroll in the window's colours, "
+     "the row's blanks written, columns 81 on given back to the terminal's own",
+     colour_traits(false), false, 0x1F,
+     [](ScreenModel& m) {
+         window_rows(m);
+         write(m, 1, 25, std::string(76, ' ') + "24  ", 0x70);
+     },
+     [](ScreenModel& m, Presenter& p) {
+         scroll_up(m, p, 2, 24, 0x1F);
+         write(m, 1, 24, "new", 0x1F);
+         write(m, 78, 25, "5", 0x70);
+     },
+     "\b\b\b5\x1b[2;24r\x1b[24H\x1b[97;44m\nnew" + std::string(77, ' ') + "\x1b[m\x1b[K", 100},
+    {"a page drawn after the Find field: the cursor hidden before anything is drawn",
+     colour_traits(), false, 0x1F,
+     [](ScreenModel& m) {
+         write(m, 1, 25, "Find: abc", 0x70);
+         m.cursor_visible = true;
+         m.cursor_column = 10;
+         m.cursor_row = 25;
+     },
+     [](ScreenModel& m, Presenter&) {
+         m.cursor_visible = false;
+         write(m, 1, 2, "found", 0x1F);
+         write(m, 1, 25, "Bar      ", 0x70);
+     },
+     "\x1b[?25l\x1b[2H\x1b[97;44mfound\x1b[25H\x1b[30;47mBar      "},
     {"bright backgrounds", colour_traits(), true, 0x1F, nothing,
      [](ScreenModel& m, Presenter&) { write(m, 1, 1, "B", 0x9F); }, "\x1b[H\x1b[104mB"},
     {"blink instead of bright backgrounds", colour_traits(), false, 0x1F, nothing,
@@ -182,7 +218,7 @@ TEST(TerminalPresenter, BytesForChanges) {
         c.before(model);
         std::string bytes;
         Presenter presenter(model, collect, &bytes);
-        presenter.start(c.traits, 80, 25);
+        presenter.start(c.traits, c.columns, 25);
         presenter.present();
         bytes.clear();
         c.change(model, presenter);
@@ -243,9 +279,17 @@ TEST(TerminalPresenter, TooSmallAndBack) {
     write(model, 1, 5, "hidden", 0x1F);
     presenter.present();
     EXPECT_EQ(bytes, "");
+    // Where the long line does not fit, the short one.
+    bytes.clear();
+    presenter.resize(40, 10);
+    EXPECT_EQ(bytes, "\x1b[m\x1b[2J\x1b[H\x1b[?25lNeeds 80x24: 40x10");
+    bytes.clear();
+    presenter.resize(12, 10);
+    EXPECT_EQ(bytes, "\x1b[m\x1b[2J\x1b[H\x1b[?25lNeeds 80x24") << "cut short of the last column";
+    bytes.clear();
     presenter.resize(80, 25);
     EXPECT_FALSE(presenter.too_small());
-    EXPECT_EQ(bytes, "\x1b[r\x1b[0;97;44m\x1b[2J\x1b[30;47mTitle\x1b[5H\x1b[97;44mhidden\x1b[?25l");
+    EXPECT_EQ(bytes, "\x1b[?25l\x1b[r\x1b[0;97;44m\x1b[2J\x1b[30;47mTitle\x1b[5H\x1b[97;44mhidden");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace tessel {
@@ -53,14 +54,32 @@ TEST_F(TerminalPrinter, DevicePathFromEnvironment) {
     EXPECT_EQ(std::string(PrinterDevice::device_path()), path("printer.txt"));
 }
 
-TEST_F(TerminalPrinter, StatusOfFileMissingPathAndFolder) {
-    write_file(path("printer.txt"), "");
+TEST_F(TerminalPrinter, StatusOfFileMissingFileAndFolder) {
+    write_file(path("printer.txt"), "kept");
     use_printer(path("printer.txt"));
     EXPECT_EQ(printer.status(), printer_ready_status);
+    EXPECT_EQ(contents(path("printer.txt")), "kept");
+    // A file that does not exist yet is made, empty, and the printer is ready.
     use_printer(path("missing.txt"));
-    EXPECT_FALSE(ready(printer.status()));
+    EXPECT_EQ(printer.status(), printer_ready_status);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path("missing.txt")));
+    EXPECT_EQ(contents(path("missing.txt")), "");
+    // A folder, and a file in a folder that does not exist, stay not ready; nothing is made.
     use_printer(folder_.string());
     EXPECT_FALSE(ready(printer.status()));
+    use_printer(path("no-folder/printer.txt"));
+    EXPECT_FALSE(ready(printer.status()));
+    EXPECT_FALSE(std::filesystem::exists(path("no-folder")));
+}
+
+TEST_F(TerminalPrinter, DefaultDeviceIsNeverMade) {
+    // Without TESSEL_PRINTER only /dev/lp0 is asked, and a missing one is never created.
+    unsetenv("TESSEL_PRINTER");
+    if (std::filesystem::exists("/dev/lp0")) {
+        GTEST_SKIP() << "this machine has a /dev/lp0";
+    }
+    EXPECT_FALSE(ready(printer.status()));
+    EXPECT_FALSE(std::filesystem::exists("/dev/lp0"));
 }
 
 TEST_F(TerminalPrinter, OutputIsAppendedAcrossJobs) {

@@ -4,6 +4,7 @@
 
 #include "platform/terminal/device_stream.h"
 #include "platform/terminal/device_writes.h"
+#include "platform/terminal/file_stream.h"
 #include "platform/terminal/posix_files.h"
 #include "platform/terminal/signals.h"
 #include "terminal_test_folder.h"
@@ -198,15 +199,16 @@ TEST_F(TerminalWriteFaults, SlowPrinterGetsEveryByte) {
 TEST_F(TerminalWriteFaults, OutputFileWhoseReaderHasGoneFails) {
     in_reader_process([&] {
         int held = hold_pipe();
-        PosixFiles files;
-        OutputStream* stream = files.create(ShortString(std::string_view(pipe_path_)));
-        if (held < 0 || stream == nullptr) {
+        int fd = open(pipe_path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (held < 0 || fd < 0) {
             return false;
         }
+        FileStream stream;
+        stream.attach(fd);
         close(held);
-        send(*stream, "held back until close");
-        stream->close();
-        return stream->take_error();
+        send(stream, "held back until close");
+        stream.close();
+        return stream.take_error();
     });
 }
 
@@ -218,7 +220,7 @@ TEST_F(TerminalWriteFaults, FilePastTheSizeLimitFailsWithoutKillingTheReader) {
         small.rlim_cur = FileStream::buffer_size;
         setrlimit(RLIMIT_FSIZE, &small);
         PosixFiles files;
-        OutputStream* stream = files.create(ShortString(std::string_view(file)));
+        OutputStream* stream = files.create(ShortString(std::string_view(file)), false);
         if (stream == nullptr) {
             return false;
         }
@@ -233,10 +235,12 @@ TEST_F(TerminalWriteFaults, FilePastTheSizeLimitFailsWithoutKillingTheReader) {
 TEST_F(TerminalWriteFaults, FolderIsNoExistingFile) {
     PosixFiles files;
     const ShortString folder(std::string_view(folder_.string()));
-    EXPECT_FALSE(files.open_for_reading(folder)) << "no overwrite question for a folder";
-    EXPECT_EQ(files.create(folder), nullptr);
+    EXPECT_EQ(files.kind_of(folder), NameKind::not_a_file) << "no overwrite question for a folder";
+    EXPECT_EQ(files.create(folder, true), nullptr);
+    EXPECT_EQ(files.create(folder, false), nullptr);
     write_file(path("present"), "x");
-    EXPECT_TRUE(files.open_for_reading(ShortString(std::string_view(path("present")))));
+    EXPECT_EQ(files.kind_of(ShortString(std::string_view(path("present")))),
+              NameKind::regular_file);
 }
 
 } // namespace

@@ -236,6 +236,25 @@ TEST(PrintDialog, ExistingFile) {
     EXPECT_EQ(replaced.fake.outputs["OUT.TXT"].bytes, printed_lines(1, 3));
 }
 
+// A device, a named pipe, a socket, a folder or a link by the name typed: no question, nothing
+// opened, a notice; the same when a regular file is swapped for one after the question.
+TEST(PrintDialog, NameThatIsNoFile) {
+    DialogRun refused(file_document);
+    refused.fake.not_files.insert("/dev/sda");
+    EXPECT_TRUE(refused.run("fwy/dev/sda<enter>"));
+    EXPECT_EQ(refused.notice_shown().substr(0, 17), "    NOT A FILE   ");
+    EXPECT_EQ(refused.fake.bells, 0);
+    EXPECT_TRUE(refused.nothing_opened());
+    EXPECT_EQ(refused.fake.keys_left(), 0u) << "no overwrite question";
+
+    DialogRun swapped(file_document);
+    swapped.fake.files["OUT.TXT"] = "old text";
+    swapped.fake.swapped_before_creation.insert("OUT.TXT");
+    EXPECT_TRUE(swapped.run("fwyOUT.TXT<enter>y"));
+    EXPECT_EQ(swapped.notice_shown().substr(0, 17), "    NOT A FILE   ");
+    EXPECT_TRUE(swapped.nothing_opened());
+}
+
 TEST(PrintDialog, FileThatCannotBeCreated) {
     DialogRun job(file_document);
     job.fake.uncreatable.insert("NO/SUCH/FOLDER");

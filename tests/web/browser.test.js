@@ -8,6 +8,7 @@ const assert = require("node:assert");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
+const http = require("node:http");
 const { execFileSync } = require("node:child_process");
 
 const bin = process.env.TESSEL_BIN || path.join(__dirname, "../../build/bin");
@@ -106,15 +107,26 @@ class Terminal {
 
 // --- The page in Chromium --------------------------------------------------------------
 
-async function launch() {
+// The browsers the test reads the page in: Debian's Chromium over the DevTools protocol, and
+// Firefox ESR over WebDriver BiDi where it is installed.
+const firefox = process.env.TESSEL_FIREFOX || "/usr/bin/firefox-esr";
+const engines = [{ name: "Chromium", executable: chromium },
+    { name: "Firefox", executable: firefox, browser: "firefox" }];
+
+async function launch(engine) {
     const profile = fs.mkdtempSync(path.join(work, "profile-"));
+    if (engine.browser === "firefox") {
+        return puppeteer.launch({ browser: "firefox", executablePath: engine.executable,
+            headless: true, userDataDir: profile, timeout: 30000, protocolTimeout: 20000 });
+    }
     const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
         "--disable-background-networking", "--disable-component-update", "--disable-sync",
         `--user-data-dir=${profile}`];
     if (process.getuid && process.getuid() === 0) {
         args.push("--no-sandbox");
     }
-    return puppeteer.launch({ executablePath: chromium, headless: false, args, timeout: 30000 });
+    return puppeteer.launch({ executablePath: engine.executable, headless: false, args,
+        timeout: 30000 });
 }
 
 // The page's cells as the rows of the page show them: each span's class names its attribute.
@@ -139,23 +151,43 @@ async function settled(page) {
     return pageScreen(page);
 }
 
-// Opens the page with a window of 25 rows.
-async function openPage(browser, file, hash = "") {
+// Opens the page with a window of 25 rows (with room for the on-screen keys where they show).
+async function openPage(browser, file, hash = "", touch = false) {
     const page = await browser.newPage();
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
     page.errors = errors;
-    await page.setViewport({ width: 800, height: 600 });
+    await page.setViewport({ width: 800, height: 600, hasTouch: touch });
     const url = `file://${file}${hash}`;
     await page.goto(url);
     await settled(page);
-    const rowHeight = await page.evaluate(() => tesselPage.rowHeight);
-    await page.setViewport({ width: 800, height: rows * rowHeight + Math.floor(rowHeight / 2) });
+    const [rowHeight, keys] = await page.evaluate(() => [tesselPage.rowHeight,
+        document.getElementById("keys").getBoundingClientRect().height]);
+    await page.setViewport({ width: 800, height: keys + rows * rowHeight + Math.floor(rowHeight / 2),
+        hasTouch: touch });
     await page.goto("about:blank");
     await page.goto(url);
     await settled(page);
     assert.strictEqual(await page.evaluate(() => tesselPage.rows), rows);
     return page;
+}
+
+// The bar's line number and the place of the screen's edges: column 80's right edge, the
+// bottom row's lower edge, the frame's right edge and the window's own size.
+async function geometry(page) {
+    return page.evaluate(() => {
+        const rowElements = document.querySelectorAll("#screen .row");
+        const bottom = rowElements[rowElements.length - 1];
+        const last = bottom.lastElementChild;
+        const range = document.createRange();
+        range.setStart(last.firstChild, last.firstChild.length - 1);
+        range.setEnd(last.firstChild, last.firstChild.length);
+        const frame = document.getElementById("frame").getBoundingClientRect();
+        return { column80: range.getBoundingClientRect().right, barBottom: bottom.getBoundingClientRect().bottom,
+            frameRight: frame.right, width: document.documentElement.clientWidth,
+            height: window.innerHeight, rows: tesselPage.rows, rowHeight: tesselPage.rowHeight,
+            line: Number(bottom.textContent.slice(75, 79)) };
+    });
 }
 
 function assertSameScreen(actual, expected, what) {
@@ -176,6 +208,25 @@ async function cellCentre(page, column, row) {
     }, column, row);
 }
 
+// The closed state: a box in the middle of the window, with the reader's message if it wrote
+// one, and the button to open the book again focused.
+async function assertClosedInWindow(page, message) {
+    const box = await page.evaluate(() => {
+        const panel = document.querySelector("#closed > div");
+        const b = panel.getBoundingClientRect();
+        return { hidden: document.getElementById("closed").hidden, left: b.left, right: b.right,
+            top: b.top, bottom: b.bottom, width: window.innerWidth, height: window.innerHeight,
+            focused: document.activeElement.id, text: panel.textContent };
+    });
+    assert.ok(!box.hidden, "the closed state shows");
+    assert.ok(box.top >= 0 && box.bottom <= box.height && box.left >= 0 && box.right <= box.width,
+        `inside the window: ${JSON.stringify(box)}`);
+    assert.ok(Math.abs((box.top + box.bottom) / 2 - box.height / 2) < 2 &&
+        Math.abs((box.left + box.right) / 2 - box.width / 2) < 2, "centred");
+    assert.strictEqual(box.focused, "reopen");
+    assert.strictEqual(box.text, `${message}This book is closed.Open it again`);
+}
+
 async function waitForFile(file) {
     for (let i = 0; i < 200; ++i) {
         if (fs.existsSync(file) && !fs.existsSync(`${file}.crdownload`)) {
@@ -188,18 +239,23 @@ async function waitForFile(file) {
 
 // --- The tests ---------------------------------------------------------------------------
 
-test("the book in a web page reads as in the terminal", async (t) => {
+for (const engine of engines) test(`the book in a web page reads as in the terminal, in ${engine.name}`, async (t) => {
     if (!puppeteer) {
         t.skip("puppeteer-core is not installed (npm ci in tests/web): browser test skipped");
         return;
     }
-    let browser;
-    try {
-        browser = await launch();
-    } catch (error) {
-        t.skip(`Chromium cannot run here (${error.message.split("\n")[0]}): browser test skipped`);
+    if (!fs.existsSync(engine.executable)) {
+        t.skip(`${engine.name} is not installed (${engine.executable}): browser test skipped`);
         return;
     }
+    let browser;
+    try {
+        browser = await launch(engine);
+    } catch (error) {
+        t.skip(`${engine.name} cannot run here (${error.message.split("\n")[0]}): browser test skipped`);
+        return;
+    }
+    const inFirefox = engine.browser === "firefox";
     const book = path.join(work, "guide");
     const html = path.join(work, "guide.html");
     execFileSync(path.join(bin, "tessel"), ["bind", guide, "-o", book]);
@@ -308,7 +364,7 @@ test("the book in a web page reads as in the terminal", async (t) => {
         await t.test("F1 shows the help box", async () => {
             const page = await sameAfter("F1", (p) => p.keyboard.press("F1"),
                 (term) => term.keys("F1"));
-            await page.keyboard.press("Space");
+            await page.keyboard.press(" ");
             const screen = await settled(page);
             assert.match(screen[rows - 1].text, /Esc: quit/);
             await page.close();
@@ -338,7 +394,11 @@ test("the book in a web page reads as in the terminal", async (t) => {
             await page.close();
         });
 
-        await t.test("printing to a file downloads the bytes the terminal writes", async () => {
+        await t.test("printing to a file downloads the bytes the terminal writes", async (st) => {
+            if (inFirefox) {
+                st.skip("the download folder is set through Chromium's DevTools protocol");
+                return;
+            }
             const downloads = fs.mkdtempSync(path.join(work, "downloads-"));
             const cdp = await browser.target().createCDPSession();
             await cdp.send("Browser.setDownloadBehavior",
@@ -397,14 +457,276 @@ test("the book in a web page reads as in the terminal", async (t) => {
                 assert.deepStrictEqual(row.attributes, Array(80).fill(0x07));
             }
             assert.strictEqual(await page.evaluate(() => tesselPage.exitCode), 0);
-            assert.ok(await page.$eval("#closed", (e) => !e.hidden), "the line to open it again");
+            await assertClosedInWindow(page, "");
             await page.click("#reopen");
             assertSameScreen(await settled(page), start, "opened again");
+            await page.close();
+        });
+
+        await t.test("a colour scheme refused: its message stands in the window", async () => {
+            const page = await browser.newPage();
+            await page.setViewport({ width: 1000, height: 612 });
+            await page.goto(`file://${html}#scheme=99`);
+            await page.waitForFunction(() => tesselPage.state === "closed", { timeout: 5000 });
+            await assertClosedInWindow(page, "Valid colours 0..18");
+            await page.close();
+        });
+
+        await t.test("all 80 columns show, wide and narrow", async () => {
+            const page = await browser.newPage();
+            await page.setViewport({ width: 1000, height: 612 });
+            await page.goto(`file://${html}`);
+            await settled(page);
+            const wide = await geometry(page);
+            assert.ok(wide.column80 <= wide.frameRight && wide.column80 <= wide.width,
+                `column 80 ends at ${wide.column80}, inside the frame (${wide.frameRight})`);
+            assert.ok(wide.column80 > wide.width - 40, "the screen fills the width");
+            assert.ok(wide.barBottom <= wide.height, "the bar stands in the window");
+            assert.ok(await page.$eval("#small", (e) => e.hidden), "no too-small line");
+
+            // A phone held upright: 80 columns of 12 px rows are wider than the window. The
+            // page says so and reads on scrolling sideways, column 80 reachable.
+            await page.setViewport({ width: 390, height: 844 });
+            await page.goto(`file://${html}`);
+            await settled(page);
+            assert.match(await page.$eval("#small-line", (e) => e.textContent),
+                /^The window is \d+x\d+; the reader needs at least 80 columns and 24 rows\.$/);
+            assert.strictEqual(await page.evaluate(() => document.activeElement.id), "scroll-sideways");
+            await page.click("#scroll-sideways");
+            assert.ok(await page.$eval("#small", (e) => e.hidden));
+            await page.$eval("#frame", (frame) => { frame.scrollLeft = frame.scrollWidth; });
+            const narrow = await geometry(page);
+            assert.ok(narrow.rowHeight >= 12, `rows of ${narrow.rowHeight} px`);
+            assert.ok(narrow.column80 <= narrow.frameRight + 0.5 && narrow.column80 <= narrow.width + 0.5,
+                `column 80 ends at ${narrow.column80}, inside the frame (${narrow.frameRight})`);
+            await page.close();
+        });
+
+        await t.test("a window made shorter keeps its rows and the bar in the window", async () => {
+            const page = await browser.newPage();
+            await page.setViewport({ width: 1000, height: 1400 });
+            await page.goto(`file://${html}`);
+            await settled(page);
+            const tall = await geometry(page);
+            assert.ok(tall.rows > 50, `${tall.rows} rows`);
+            await page.setViewport({ width: 1000, height: 600 });
+            await page.waitForFunction((h) => tesselPage.rowHeight < h, { timeout: 5000 },
+                tall.rowHeight);
+            const short = await geometry(page);
+            assert.strictEqual(short.rows, tall.rows);
+            assert.ok(short.barBottom <= short.height,
+                `the bar ends at ${short.barBottom}, inside the window (${short.height})`);
+            assert.ok(short.column80 <= short.frameRight);
+            await page.close();
+        });
+
+        await t.test("a swipe of eleven rows steps eleven lines", async (st) => {
+            if (inFirefox) {
+                st.skip("Firefox's WebDriver BiDi here synthesizes no touch");
+                return;
+            }
+            const page = await openPage(browser, html, "", true);
+            const before = await geometry(page);
+            const x = 400, y = before.barBottom - 3 * before.rowHeight;
+            const rowsMoved = 11;
+            await page.touchscreen.touchStart(x, y);
+            for (let i = 1; i <= 22; ++i) {
+                await page.touchscreen.touchMove(x, y - i * rowsMoved * before.rowHeight / 22);
+            }
+            await new Promise((r) => setTimeout(r, 200)); // held still: no flick
+            await page.touchscreen.touchEnd();
+            await settled(page);
+            await new Promise((r) => setTimeout(r, 100));
+            const after = await geometry(page);
+            assert.ok(Math.abs(after.line - before.line - rowsMoved) <= 1,
+                `from line ${before.line} to ${after.line}`);
+            await page.close();
+        });
+
+        await t.test("keys the reader does not use are the browser's", async () => {
+            const page = await openPage(browser, html);
+            await page.evaluate(() => {
+                window.keysSeen = [];
+                window.addEventListener("keydown",
+                    (event) => window.keysSeen.push([event.key, event.defaultPrevented]));
+            });
+            // Firefox acts on its own keys even when sent by WebDriver (F5 reloads, F7 asks
+            // about caret browsing), so it is given only the keys that leave the page be.
+            const plainKeys = inFirefox ? ["Tab"] : ["Tab", "F5", "F6", "F3", "F7", "F10"];
+            const controlKeys = inFirefox ? ["Home"] : ["KeyL", "KeyR", "KeyF", "Home"];
+            for (const key of plainKeys) {
+                await page.keyboard.press(key);
+            }
+            await page.keyboard.down("Control");
+            for (const key of controlKeys) {
+                await page.keyboard.press(key);
+            }
+            await page.keyboard.up("Control");
+            await page.keyboard.press("PageDown");
+            const seen = await page.evaluate(() => window.keysSeen);
+            const names = { KeyL: "l", KeyR: "r", KeyF: "f" };
+            assert.deepStrictEqual(seen, [...plainKeys.map((key) => [key, false]), ["Control", false],
+                ...controlKeys.map((key) => [names[key] || key, false]), ["PageDown", true]]);
+            await settled(page);
+            // Ctrl with the wheel zooms: the book does not move. (Firefox zooms for real and
+            // keeps the zoom for the next pages, so it is checked in Chromium alone.)
+            if (inFirefox) {
+                await page.close();
+                return;
+            }
+            const line = (await geometry(page)).line;
+            await page.keyboard.down("Control");
+            await page.mouse.move(400, 200);
+            await page.mouse.wheel({ deltaY: 200 });
+            await page.keyboard.press("Digit0"); // the browser's zoom back to 100 %
+            await page.keyboard.up("Control");
+            await new Promise((r) => setTimeout(r, 200));
+            assert.strictEqual((await geometry(page)).line, line);
+            await page.close();
+        });
+
+        await t.test("the live regions read each message once, page moves and help politely", async () => {
+            const page = await openPage(browser, html);
+            const assertive = () => page.$eval("#announce", (e) => e.textContent);
+            const polite = () => page.$eval("#status", (e) => e.textContent);
+            const spoken = (selector, text) => page.waitForFunction((s, t) =>
+                document.querySelector(s).textContent === t, { timeout: 5000 }, selector, text);
+            await page.waitForFunction(() => document.getElementById("status").textContent !== "",
+                { timeout: 5000 });
+            await page.keyboard.press("PageDown");
+            const screen = await settled(page);
+            const first = screen.slice(1, rows - 1).map((r) => r.text.trim()).find((t) => t);
+            const line = Number(screen[rows - 1].text.slice(75, 79));
+            await spoken("#status", `${first}. Line ${line}`);
+            await page.keyboard.press("F1");
+            await spoken("#status", "Help");
+            await page.keyboard.press(" ");
+            await settled(page);
+
+            await page.keyboard.press("f");
+            await spoken("#announce", "Find:");
+            await page.evaluate(() => {
+                window.changes = 0;
+                new MutationObserver(() => { ++window.changes; }).observe(
+                    document.getElementById("announce"), { childList: true, characterData: true, subtree: true });
+            });
+            await page.keyboard.type("zqxjv");
+            await settled(page);
+            assert.strictEqual(await page.evaluate(() => window.changes), 0, "typing is not read out");
+            await page.keyboard.press("Enter");
+            await spoken("#announce", "NOT FOUND");
+            await settled(page);
+            for (const key of ["p", "f", "w"]) {
+                await page.keyboard.press(key);
+            }
+            await spoken("#announce", "Send special style characters to file ? (Y/N)");
+            assert.doesNotMatch(await assertive(), /Help|quit/);
+            await page.keyboard.press("Escape"); // a question stays until Y or N
+            assert.strictEqual(await assertive(), "Send special style characters to file ? (Y/N)");
+            assert.match(await polite(), /Line \d+$/);
+            assert.strictEqual(await page.$eval("#screen", (e) => e.getAttribute("aria-label")),
+                "Tessel Guide - reading and making Tessel books");
+            await page.close();
+        });
+
+        await t.test("served over http, the page asks for nothing more", async () => {
+            const requests = [];
+            const server = http.createServer((request, response) => {
+                requests.push(request.url);
+                if (request.url === "/") {
+                    response.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+                    response.end(fs.readFileSync(html));
+                } else {
+                    response.writeHead(404);
+                    response.end();
+                }
+            });
+            await new Promise((r) => server.listen(0, "127.0.0.1", r));
+            try {
+                const page = await browser.newPage();
+                await page.evaluateOnNewDocument(() => {
+                    window.refused = [];
+                    document.addEventListener("securitypolicyviolation",
+                        (event) => window.refused.push(event.violatedDirective));
+                });
+                await page.goto(`http://127.0.0.1:${server.address().port}/`);
+                await settled(page);
+                await page.keyboard.press("PageDown");
+                await settled(page);
+                await new Promise((r) => setTimeout(r, 300));
+                assert.deepStrictEqual(requests, ["/"]);
+                assert.deepStrictEqual(await page.evaluate(() => window.refused), []);
+                await page.close();
+            } finally {
+                server.close();
+            }
+        });
+
+        await t.test("a click on a digit follows a link only on its label", async () => {
+            const source = path.join(work, "digits.tsl");
+            const filler = Array.from({ length: 40 }, (_, i) => `Filler line ${i + 1}.`);
+            fs.writeFileSync(source, ["@title Digits", "Contents",
+                "   {link 3 far}  Far away", "There were 3 ships in the harbour.", ...filler,
+                "{anchor far}Far away", "The end."].join("\n") + "\n");
+            const digitsBook = path.join(work, "digits");
+            const digitsHtml = path.join(work, "digits.html");
+            execFileSync(path.join(bin, "tessel"), ["bind", source, "-o", digitsBook]);
+            execFileSync(path.join(bin, "tessel"), ["html", source, "-o", digitsHtml]);
+            const page = await openPage(browser, digitsHtml);
+            const start = await pageScreen(page);
+            const shipsRow = start.findIndex((r) => r.text.startsWith("There were 3")) + 1;
+            let at = await cellCentre(page, start[shipsRow - 1].text.indexOf("3") + 1, shipsRow);
+            await page.mouse.click(at.x, at.y);
+            await new Promise((r) => setTimeout(r, 200));
+            assertSameScreen(await settled(page), start, "a digit that is no label");
+            const labelRow = start.findIndex((r) => r.text.startsWith("   3")) + 1;
+            at = await cellCentre(page, 4, labelRow);
+            await page.mouse.click(at.x, at.y);
+            const term = new Terminal(digitsBook);
+            terminals.push(term);
+            await term.screen("Esc: quit");
+            term.keys("3");
+            assertSameScreen(await settled(page), await term.screen("Far away"), "the label clicked");
+            await page.close();
+        });
+
+        await t.test("on a touch screen, Find is finished through the page's own field", async (st) => {
+            if (inFirefox) {
+                st.skip("Firefox's WebDriver BiDi here emulates no touch screen");
+                return;
+            }
+            const page = await openPage(browser, html, "", true);
+            assert.ok(await page.$eval("#keys", (e) => !e.hidden), "the row of keys shows");
+            const tapKey = async (label) => {
+                const button = await page.waitForFunction((text) => [...document
+                    .querySelectorAll("#key-buttons button")].find((b) => b.textContent === text),
+                { timeout: 5000 }, label);
+                await button.tap();
+            };
+            await tapKey("Find");
+            await page.waitForFunction(() => !document.getElementById("key-text").hidden &&
+                document.activeElement.id === "key-text", { timeout: 5000 });
+            await page.type("#key-text", "colour");
+            await tapKey("Enter");
+            const term = terminal();
+            await term.screen("Esc: quit");
+            term.keys("f");
+            term.text("colour");
+            term.keys("Enter");
+            assertSameScreen(await settled(page), await term.screen(), "Find by touch");
+            assert.ok(await page.$eval("#key-text", (e) => e.hidden), "the field is gone");
+            // A question's answers, and only they, are keys now.
+            await tapKey("Print");
+            await page.waitForFunction(() => [...document.querySelectorAll("#key-buttons button")]
+                .map((b) => b.textContent).join() === "Printer,File,Esc", { timeout: 5000 });
+            await tapKey("Esc");
+            await tapKey("Find");
             await page.close();
         });
     } finally {
         terminals.forEach((term) => term.close());
         await browser.close();
-        fs.rmSync(work, { recursive: true, force: true });
     }
 });
+
+test.after(() => fs.rmSync(work, { recursive: true, force: true }));

@@ -6,7 +6,7 @@ const test = require("node:test");
 const assert = require("node:assert");
 const fs = require("node:fs");
 const path = require("node:path");
-const { pcCodesOf } = require("../../src/platform/web/host/keys.js");
+const { pcCodesOf, isReaderKey } = require("../../src/platform/web/host/keys.js");
 
 // The reader's own table from code point to code page 437 byte, out of the built module.
 function moduleTable() {
@@ -103,6 +103,62 @@ test("keyboard events become PC key codes", async (t) => {
     for (const [what, fields, expected] of cases) {
         await t.test(what, () => {
             assert.deepStrictEqual(pcCodesOf({ ...plain, ...fields }, byteOfCharacter), expected);
+        });
+    }
+});
+
+// [key, event fields, whether the page takes it]: the reader's own keys are taken, every
+// other key goes on to the browser (focus, reload, the address bar, its find).
+const taken = [
+    ["a letter", { key: "f", code: "KeyF" }, true],
+    ["a digit", { key: "3", code: "Digit3" }, true],
+    ["space", { key: " ", code: "Space" }, true],
+    ["é", { key: "é", code: "Quote" }, true],
+    ["Enter", { key: "Enter", code: "Enter" }, true],
+    ["Esc", { key: "Escape", code: "Escape" }, true],
+    ["Backspace", { key: "Backspace", code: "Backspace" }, true],
+    ["F1", { key: "F1", code: "F1" }, true],
+    ["Shift-F3", { key: "F3", code: "F3", ...shift }, true],
+    ["Shift-F6", { key: "F6", code: "F6", ...shift }, true],
+    ["Alt-F1", { key: "F1", code: "F1", ...alt }, true],
+    ["Alt-F10", { key: "F10", code: "F10", ...alt }, true],
+    ["Ctrl-F10", { key: "F10", code: "F10", ...ctrl }, true],
+    ["Up, Down, Left", { key: "ArrowLeft", code: "ArrowLeft" }, true],
+    ["PgDn", { key: "PageDown", code: "PageDown" }, true],
+    ["Ctrl-PgUp", { key: "PageUp", code: "PageUp", ...ctrl }, true],
+    ["Ctrl-PgDn", { key: "PageDown", code: "PageDown", ...ctrl }, true],
+    ["Home", { key: "Home", code: "Home" }, true],
+    ["Ins", { key: "Insert", code: "Insert" }, true],
+    ["Del", { key: "Delete", code: "Delete" }, true],
+    ["Alt-0", { key: "0", code: "Digit0", ...alt }, true],
+    ["Alt-9", { key: "9", code: "Digit9", ...alt }, true],
+    ["Alt-D", { key: "d", code: "KeyD", ...alt }, true],
+    ["Tab", { key: "Tab", code: "Tab" }, false],
+    ["Shift-Tab", { key: "Tab", code: "Tab", ...shift }, false],
+    ["F3", { key: "F3", code: "F3" }, false],
+    ["F5", { key: "F5", code: "F5" }, false],
+    ["F6", { key: "F6", code: "F6" }, false],
+    ["F7", { key: "F7", code: "F7" }, false],
+    ["F10", { key: "F10", code: "F10" }, false],
+    ["F12", { key: "F12", code: "F12" }, false],
+    ["Ctrl-L", { key: "l", code: "KeyL", ...ctrl }, false],
+    ["Ctrl-R", { key: "r", code: "KeyR", ...ctrl }, false],
+    ["Ctrl-F", { key: "f", code: "KeyF", ...ctrl }, false],
+    ["Ctrl-Home", { key: "Home", code: "Home", ...ctrl }, false],
+    ["Ctrl-Enter", { key: "Enter", code: "Enter", ...ctrl }, false],
+    ["Ctrl-Backspace", { key: "Backspace", code: "Backspace", ...ctrl }, false],
+    ["Alt-Left (back)", { key: "ArrowLeft", code: "ArrowLeft", ...alt }, false],
+    ["Alt-F (the browser's menu)", { key: "f", code: "KeyF", ...alt }, false],
+    ["Alt-F4", { key: "F4", code: "F4", ...alt }, false],
+    ["Alt-Esc", { key: "Escape", code: "Escape", ...alt }, false],
+    ["a character code page 437 lacks", { key: "€", code: "KeyE" }, false],
+];
+
+test("the page takes only the keys the reader acts on", async (t) => {
+    for (const [what, fields, expected] of taken) {
+        await t.test(what, () => {
+            assert.strictEqual(isReaderKey(pcCodesOf({ ...plain, ...fields }, byteOfCharacter)),
+                expected);
         });
     }
 });

@@ -70,7 +70,13 @@ test("html SOURCE carries the block and settings record that bind writes", () =>
     };
     assert.ok(blank(module).equals(blank(template)), "only the block and the record changed");
     assert.match(page, /<title>Tessel Guide - reading and making Tessel books<\/title>/);
-    assert.doesNotMatch(page, /<[a-z]+\s[^>]*\b(src|href)\s*=/i, "nothing is loaded from outside the page");
+    assert.doesNotMatch(page, /<[a-z]+\s[^>]*\b(src|href)\s*=\s*"(?!data:)/i,
+        "nothing is loaded from outside the page");
+    assert.match(page, /<link rel="icon" href="data:,">/, "no icon is fetched");
+    const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(page);
+    assert.ok(policy, "the page carries its Content-Security-Policy");
+    assert.match(policy[1], /default-src 'none'/);
+    assert.doesNotMatch(policy[1], /\bhttps?:|\*|'unsafe-eval'/, "nothing from outside, no eval");
     assert.doesNotMatch(page, /@TESSEL_[A-Z]+@/, "every marker was filled");
 });
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The tests of the book in a web page: the host's key table under node's test runner, then the
-# page in headless Chromium against the terminal reader (skipped, with a message, where
+# page in headless Chromium and Firefox ESR against the terminal reader (skipped, with a message, where
 # Chromium or the npm packages cannot be had). TESSEL_BIN names the folder of the built tools.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -15,9 +15,9 @@ if ! command -v node >/dev/null; then
 fi
 started=$SECONDS
 echo "== web book: the key table and tessel html"
-node --test "$here/keys.test.js" "$here/page.test.js"
+node --test "$here/keys.test.js" "$here/screen_state.test.js" "$here/page.test.js"
 
-echo "== web book: the page in headless Chromium"
+echo "== web book: the page in headless Chromium and Firefox ESR"
 cd "$here"
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     if ! command -v npm >/dev/null || ! npm ci --no-audit --no-fund --ignore-scripts >/dev/null; then

@@ -31,8 +31,7 @@ bool FakeOutput::take_error() {
 }
 
 FakePlatform::FakePlatform(int rows)
-    : rows_(rows),
-      platform_{*this, *this, *this, *this, *this, *this, *this},
+    : rows_(rows), platform_{*this, *this, *this, *this, *this, *this, *this},
       window_bottom_(static_cast<uint8_t>(rows)) {}
 
 void FakePlatform::type(std::string_view characters) {
@@ -136,7 +135,8 @@ void FakePlatform::insert_line() {
     const int row = window_top_ + cursor_row_ - 1;
     for (int r = window_bottom_; r > row; --r) {
         for (int c = 0; c < screen_columns; ++c) {
-            buffer_.cells[(r - 1) * screen_columns + c] = buffer_.cells[(r - 2) * screen_columns + c];
+            buffer_.cells[(r - 1) * screen_columns + c] =
+                buffer_.cells[(r - 2) * screen_columns + c];
         }
     }
     for (int c = 0; c < screen_columns; ++c) {
@@ -157,7 +157,8 @@ void FakePlatform::delete_line() {
 }
 
 void FakePlatform::go_to(uint8_t column, uint8_t row) {
-    if (column < 1 || column > screen_columns || row < 1 || row > window_bottom_ - window_top_ + 1) {
+    if (column < 1 || column > screen_columns || row < 1 ||
+        row > window_bottom_ - window_top_ + 1) {
         return;
     }
     cursor_column_ = column;
@@ -201,13 +202,21 @@ OutputStream& FakePlatform::open() {
     return printer_output;
 }
 
-bool FakePlatform::open_for_reading(const ShortString& name) {
-    return files.count(std::string(name.view())) != 0;
+NameKind FakePlatform::kind_of(const ShortString& name) {
+    const std::string key(name.view());
+    if (not_files.count(key) != 0) {
+        return NameKind::not_a_file;
+    }
+    return files.count(key) != 0 ? NameKind::regular_file : NameKind::new_name;
 }
 
-OutputStream* FakePlatform::create(const ShortString& name) {
+OutputStream* FakePlatform::create(const ShortString& name, bool replace) {
     std::string key(name.view());
-    if (key.empty() || uncreatable.count(key) != 0) {
+    if (swapped_before_creation.count(key) != 0) {
+        not_files.insert(key);
+    }
+    if (key.empty() || uncreatable.count(key) != 0 || not_files.count(key) != 0 ||
+        files.count(key) != (replace ? 1u : 0u)) {
         return nullptr;
     }
     FakeOutput& output = outputs[key];

@@ -22,7 +22,7 @@ struct KeyScriptExhausted : std::runtime_error {
 
 // An output stream that collects its bytes and can be told to fail.
 class FakeOutput : public OutputStream {
-public:
+  public:
     void write(const uint8_t* bytes, int count) override;
     bool take_error() override;
     void close() override;
@@ -45,7 +45,7 @@ class FakePlatform : private Keyboard,
                      private Files,
                      private Clock,
                      private CommandLine {
-public:
+  public:
     explicit FakePlatform(int rows = 25);
     Platform& platform() { return platform_; }
 
@@ -72,6 +72,11 @@ public:
     std::vector<std::string> arguments;
     // Names that cannot be created.
     std::set<std::string> uncreatable;
+    // Names that are there but are no regular file (a device, a folder, a link...).
+    std::set<std::string> not_files;
+    // Names that become no regular file just before they are created (swapped in while the
+    // overwrite question was asked).
+    std::set<std::string> swapped_before_creation;
     // Bytes an output file may hold before the disk is full.
     size_t disk_capacity = static_cast<size_t>(-1);
     // Closing a created file fails.
@@ -89,10 +94,10 @@ public:
     std::map<std::string, FakeOutput> outputs; // created files, by name
     FakeOutput printer_output;
     int printer_opens = 0;
-    int reads = 0; // characters read from the keyboard
+    int reads = 0;                                 // characters read from the keyboard
     std::vector<std::string> bottom_rows_at_delay; // the last row as each delay began
 
-private:
+  private:
     bool key_available() override;
     uint8_t read_character() override;
 
@@ -118,8 +123,8 @@ private:
     uint8_t status() override { return printer_status; }
     OutputStream& open() override;
 
-    bool open_for_reading(const ShortString& name) override;
-    OutputStream* create(const ShortString& name) override;
+    NameKind kind_of(const ShortString& name) override;
+    OutputStream* create(const ShortString& name, bool replace) override;
 
     void delay(uint16_t milliseconds) override;
 

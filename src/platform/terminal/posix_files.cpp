@@ -23,33 +23,38 @@ bool path_of(const ShortString& name, char (&path)[ShortString::capacity + 1]) {
 
 } // namespace
 
-bool PosixFiles::open_for_reading(const ShortString& name) {
+NameKind PosixFiles::kind_of(const ShortString& name) {
     char path[ShortString::capacity + 1];
     if (!path_of(name, path)) {
-        return false;
+        return NameKind::new_name;
     }
-    // Without waiting: a named pipe or a device must not hold the reader up.
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    // A folder opens for reading here, but it is no file that a job could overwrite.
     struct stat entry {};
-    bool file = ::fstat(fd, &entry) == 0 && !S_ISDIR(entry.st_mode);
-    ::close(fd);
-    return file;
+    if (::lstat(path, &entry) != 0) {
+        return NameKind::new_name;
+    }
+    return S_ISREG(entry.st_mode) ? NameKind::regular_file : NameKind::not_a_file;
 }
 
-OutputStream* PosixFiles::create(const ShortString& name) {
+OutputStream* PosixFiles::create(const ShortString& name, bool replace) {
     stream_.close();
     char path[ShortString::capacity + 1];
     if (!path_of(name, path)) {
         return nullptr;
     }
-    // Opened without waiting (a named pipe nobody reads fails at once); the stream waits for
-    // one that is slow to read, as far as a signal lets it.
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+    // A symbolic link is never followed, and a new file is made only where nothing is (not
+    // even a dangling link), so that nothing put there after the question is written to.
+    // Opened without waiting: a named pipe or a device swapped in must not hold the reader up.
+    const int flags = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK |
+                      (replace ? 0 : O_CREAT | O_EXCL);
+    int fd = ::open(path, flags, 0666);
     if (fd < 0) {
+        return nullptr;
+    }
+    // What was opened is checked before anything is emptied or written.
+    struct stat entry {};
+    if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode) ||
+        (replace && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
         return nullptr;
     }
     stream_.attach(fd);

@@ -17,10 +17,9 @@ class PosixFiles : public Files {
         stream_.set_before_wait(std::move(before_wait));
     }
 
-    // True when `name` opens for reading and is no folder.
-    bool open_for_reading(const ShortString& name) override;
+    NameKind kind_of(const ShortString& name) override;
     // The stream lives in this object: one output file at a time.
-    OutputStream* create(const ShortString& name) override;
+    OutputStream* create(const ShortString& name, bool replace) override;
 
   private:
     FileStream stream_;

@@ -90,6 +90,11 @@ void Presenter::present() {
             known = false;
         }
     }
+    if (cursor_shown_ != 0 && !cursor_ends_shown()) {
+        // Hidden before anything is drawn, not after.
+        writer_.control("\x1b[?25l");
+        cursor_shown_ = 0;
+    }
     if (repaint_due_) {
         repaint();
     }
@@ -144,15 +149,12 @@ void Presenter::scroll_rows(int top, int bottom, bool up, uint8_t blank_attribut
         std::memmove(beyond_filled_ + top, beyond_filled_ + top - 1,
                      static_cast<size_t>(bottom - top));
     }
-    // The row that comes in is erased by the terminal in the current background: the blank's
-    // where the scroll is made in its look.
+    // What a terminal fills the row that comes in with differs (the current background, or
+    // its own as kitty does): its cells are all written, or erased in its look, afterwards.
+    // Columns right of the screen's 80 may have taken the window's colours too.
     const int incoming = up ? bottom : top;
-    Cell* cells = shown_ + (incoming - 1) * screen_columns;
-    for (int column = 0; column < screen_columns; ++column) {
-        cells[column] = Cell{' ', blank_attribute};
-    }
-    row_known_[incoming - 1] = erasable(blank_attribute);
-    beyond_filled_[incoming - 1] = traits_.erase_fills && writer_.columns() > screen_columns;
+    row_known_[incoming - 1] = false;
+    beyond_filled_[incoming - 1] = writer_.columns() > screen_columns;
     if (pending_count_ == most_pending_scrolls) {
         send_scrolls();
     }
@@ -168,9 +170,8 @@ void Presenter::send_scrolls() {
         const int row = scroll.up ? scroll.bottom : scroll.top;
         const int column = writer_.cursor_column() != 0 ? writer_.cursor_column() : 1;
         writer_.move_to(column, row);
-        if (erasable(scroll.attribute)) {
-            writer_.set_look(looks_[scroll.attribute]);
-        }
+        // In the window's colours, whatever the terminal fills with.
+        writer_.set_look(looks_[scroll.attribute]);
         if (scroll.up) {
             writer_.scroll_up_at_bottom();
         } else {
@@ -259,12 +260,19 @@ void Presenter::show_too_small() {
         writer_.control("\x1b[?25l");
         cursor_shown_ = 0;
     }
+    // The long line where it fits the terminal's width (short of the last column), else the
+    // short one, cut where even that does not fit.
     char line[96];
+    const int room = writer_.columns() > 1 ? writer_.columns() - 1 : 0;
     int length = std::snprintf(line, sizeof line, "The reader needs %dx%d; the terminal is %dx%d.",
                                fewest_terminal_columns, fewest_terminal_rows, writer_.columns(),
                                writer_.rows());
-    if (length > writer_.columns() - 1) {
-        length = writer_.columns() > 1 ? writer_.columns() - 1 : 0;
+    if (length > room) {
+        length = std::snprintf(line, sizeof line, "Needs %dx%d: %dx%d", fewest_terminal_columns,
+                               fewest_terminal_rows, writer_.columns(), writer_.rows());
+    }
+    if (length > room) {
+        length = room;
     }
     line[length] = '\0';
     writer_.control(line);
@@ -376,10 +384,14 @@ void Presenter::put_cell(int column, int row) {
     shown_[(row - 1) * screen_columns + column - 1] = cell;
 }
 
-void Presenter::place_cursor() {
+bool Presenter::cursor_ends_shown() const {
     const bool on_screen = model_.cursor_row >= 1 && model_.cursor_row <= shown_rows() &&
                            model_.cursor_column >= 1 && model_.cursor_column <= screen_columns;
-    if (model_.cursor_visible && on_screen) {
+    return model_.cursor_visible && on_screen;
+}
+
+void Presenter::place_cursor() {
+    if (cursor_ends_shown()) {
         writer_.move_to(model_.cursor_column, model_.cursor_row);
         if (cursor_shown_ != 1) {
             writer_.control("\x1b[?25h");

@@ -26,7 +26,8 @@ class Presenter {
     // Brings the terminal up to date with the model, cursor included.
     void present();
     // Called before rows `top`..`bottom` (1-based) of the model move one row up (`up`) or
-    // down; the row that comes in is blank in `blank_attribute`.
+    // down; the row that comes in is blank in `blank_attribute`, and is scrolled in while
+    // that is the look in force.
     void scroll_rows(int top, int bottom, bool up, uint8_t blank_attribute);
     // The terminal is now `columns` x `rows`: everything is drawn again.
     void resize(int columns, int rows);
@@ -68,6 +69,8 @@ class Presenter {
     void resend(int first, int last, int row, const CellLook& look);
     void put_cell(int column, int row);
     void send_scrolls();
+    // The model's cursor is to be shown at the end of the frame.
+    bool cursor_ends_shown() const;
     void place_cursor();
     // A blank in `attribute` can be made by erasing: the terminal fills erased cells with
     // the current background (or the look is the terminal's own), and the look shows nothing

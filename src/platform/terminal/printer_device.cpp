@@ -2,6 +2,7 @@
 
 #include "platform/terminal/printer_status.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/lp.h>
@@ -18,6 +19,12 @@ const char* PrinterDevice::device_path() {
 
 uint8_t PrinterDevice::status() {
     int fd = ::open(device_path(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const char* named = std::getenv("TESSEL_PRINTER");
+    if (fd < 0 && errno == ENOENT && named != nullptr && named[0] != '\0') {
+        // A file the user named as the printer is made on the first job, like a printer that
+        // starts with an empty sheet; a folder that does not exist leaves it not ready.
+        fd = ::open(named, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    }
     if (fd < 0) {
         return printer_not_ready_status;
     }

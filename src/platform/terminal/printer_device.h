@@ -1,6 +1,7 @@
 #pragma once
 // The printer "LPT1": the device named by the environment variable TESSEL_PRINTER, else
-// /dev/lp0. A regular file named there is appended to, like a printer that keeps printing.
+// /dev/lp0. A regular file named there is appended to, like a printer that keeps printing,
+// and made when it does not exist yet.
 
 #include "platform/printer.h"
 #include "platform/terminal/device_stream.h"
@@ -27,7 +28,8 @@ class PrinterDevice : public Printer {
     static const char* device_path();
 
     // The parallel port's status where the device answers the status request; ready when it
-    // cannot answer but can be opened for writing; not ready when it cannot be opened.
+    // cannot answer but can be opened for writing (a missing file named by TESSEL_PRINTER is
+    // made then); not ready when it cannot be opened.
     uint8_t status() override;
     OutputStream& open() override;
 

@@ -174,7 +174,14 @@ int TerminalWriter::plan_vertical(int row, char* out) const {
     }
     if (steps < 0 && !(row_ >= top_margin && row < top_margin)) {
         char up[16];
-        int up_length = put_sequence(-steps, 'A', up);
+        // One row up: RI, which scrolls only at the top margin (and the cursor is not there).
+        int up_length = 2;
+        if (steps == -1 && row_ != top_margin) {
+            up[0] = '\x1b';
+            up[1] = 'M';
+        } else {
+            up_length = put_sequence(-steps, 'A', up);
+        }
         if (up_length < best_length) {
             std::memcpy(best, up, static_cast<size_t>(up_length));
             best_length = up_length;

@@ -2,6 +2,7 @@
 
 #include "common/cp437.h"
 #include "document/document_index.h"
+#include "platform/web/link_label.h"
 #include "platform/web/web_platform.h"
 #include "viewer/viewer.h"
 
@@ -55,4 +56,11 @@ extern "C" __attribute__((export_name("tessel_glyph"))) uint32_t tessel_glyph(ui
 extern "C" __attribute__((export_name("tessel_byte_of_glyph"))) int
 tessel_byte_of_glyph(uint32_t code_point) {
     return tessel::byte_of_glyph(static_cast<char32_t>(code_point));
+}
+
+// True when the cell at `column` of document line `line` shows a link label: the page's
+// pointer follows a clicked digit only there.
+extern "C" __attribute__((export_name("tessel_link_label_at"))) int
+tessel_link_label_at(uint32_t line, uint32_t column) {
+    return tessel::web::is_link_label_at(tessel::carried_document_block(), line, column) ? 1 : 0;
 }

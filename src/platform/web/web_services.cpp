@@ -43,7 +43,7 @@ bool NoPrinter::take_error() {
     return was;
 }
 
-OutputStream* DownloadFiles::create(const ShortString& name) {
+OutputStream* DownloadFiles::create(const ShortString& name, bool) {
     stream_.begin(name);
     return &stream_;
 }

@@ -50,8 +50,8 @@ class NoPrinter : public Printer, private OutputStream {
 // A download never overwrites a file, so no name is ever found existing.
 class DownloadFiles : public Files {
   public:
-    bool open_for_reading(const ShortString&) override { return false; }
-    OutputStream* create(const ShortString& name) override;
+    NameKind kind_of(const ShortString&) override { return NameKind::new_name; }
+    OutputStream* create(const ShortString& name, bool replace) override;
 
   private:
     DownloadStream stream_;

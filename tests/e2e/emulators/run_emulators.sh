@@ -7,12 +7,21 @@
 # terminal, and the bytes each terminal sent for every failed case. Once the reader has ended,
 # each terminal must send Alt-1 as its own setting has it (the reader gives that back).
 #
+# The colours of the rows a scroll brings in, read from the screen's pixels (the file Xvfb
+# keeps of its screen): in kitty, which fills a row brought in by a scroll with its own
+# background, the text window shows none of it after Down, Down, Up and after PgDn, Down x3,
+# Alt-3; in xterm at 100 columns taken for screen-256color (as tmux and GNU screen are, where
+# the row's blanks are written), and in tmux inside xterm at 100 columns, columns 81 on of the
+# text window keep the terminal's own background after Down x3, Up. (tmux's capture-pane does
+# not give back erased cells, so tmux is looked at through the terminal it draws in.)
+#
 # Terminals: stock xterm (TERM=xterm) in C.UTF-8 and in C, xterm with metaSendsEscape, urxvt,
 # and kitty where it starts (it needs OpenGL: LIBGL_ALWAYS_SOFTWARE=1 gives Mesa's software
 # renderer). A terminal that is not installed is skipped; without Xvfb, xdotool, script or tmux
 # the stage is skipped with a one-line note.
 #
-# Needs TESSEL_BIN (the build's bin folder with tessel and tessel-reader).
+# Needs TESSEL_BIN (the build's bin folder with tessel and tessel-reader). TESSEL_XVFB_DISPLAY
+# may name the X display to take (":45"); else Xvfb takes a free one.
 # TESSEL_EMULATORS may name the terminals to run (blank-separated names of the list below);
 # TESSEL_EMULATOR_REPORT may name a file that receives the table as well.
 # Bounded: a case waits at most 4 seconds, a terminal at most 15 seconds to show the book, and
@@ -44,6 +53,7 @@ emulator_pid=""
 cleanup() {
     [[ -n "$emulator_pid" ]] && kill "$emulator_pid" 2>/dev/null
     tmux -L "$socket" kill-server >/dev/null 2>&1
+    tmux -L "$socket-inner" kill-server >/dev/null 2>&1
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -81,8 +91,34 @@ while IFS='|' read -r key event expected; do
     case_expected+=("$(echo "$expected" | sed 's/^ *//; s/ *$//')")
 done < <(grep -v '^#' "$here/key_cases.txt" | grep -v '^ *$')
 
+# The bottom line number a pane shows: the last word of the command bar.
+bar_number() {
+    tmux -L "$socket" capture-pane -p -t "$1" | grep -F 'Esc: quit' | tail -n 1 | awk '{print $NF}'
+}
+help_shown() { tmux -L "$socket" capture-pane -p -t "$1" | grep -qF -- '- Help -'; }
+
+declare -A result   # [terminal,case] -> ok, the line shown, or a word
+declare -A column_note
+details=()
+passed=0
+failed=0
+skipped=0
+
+# Passes or fails the check WHAT (a row of the table's notes): EXPECTED against ACTUAL.
+colour_check() {
+    if [[ "$2" == "$3" ]]; then
+        passed=$((passed + 1))
+        echo "ok - $1"
+    else
+        failed=$((failed + 1))
+        details+=("$1: expected $2, got $3")
+    fi
+}
+
 # The X server: a display number of its own, no listening on the network.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# shellcheck disable=SC2086
+Xvfb ${TESSEL_XVFB_DISPLAY:-} -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -fbdir "$work" \
+    3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 50); do
     [[ -s "$work/display" ]] && break
@@ -94,6 +130,94 @@ if [[ ! -s "$work/display" ]]; then
 fi
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
+
+# Counts the pixels of the text window's rows (2..24) and columns FIRST..LAST (1-based) of the
+# terminal window WINDOW (BORDER pixels round its cells, COLUMNS x 25 cells) that are the
+# terminal's own background (the colour of its bottom-right pixel) when SAME is "same", or
+# any other colour when it is "other". One pixel is left out round the rectangle.
+count_pixels() {
+    # SCREEN is set by the geometry read below, and not used.
+    # shellcheck disable=SC2034
+    local window=$1 border=$2 columns=$3 first=$4 last=$5 same=$6 X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    local cw=$(((WIDTH - 2 * border) / columns)) ch=$(((HEIGHT - 2 * border) / 25))
+    local own
+    own=$(python3 "$here/screen_colours.py" "$work/Xvfb_screen0" $((X + WIDTH - 1)) \
+        $((Y + HEIGHT - 1)) 1 1 | cut -d' ' -f1)
+    python3 "$here/screen_colours.py" "$work/Xvfb_screen0" $((X + border + (first - 1) * cw + 1)) \
+        $((Y + border + ch + 1)) $(((last - first + 1) * cw - 2)) $((23 * ch - 2)) |
+        awk -v own="$own" -v same="$same" \
+            '($1 == own) == (same == "same") { n += $2 } END { print n + 0 }'
+}
+
+# Runs the colour case NAME: terminal PROGRAM (the rest: its options up to "--", then keys
+# and checks) showing the book. Each "key:K1,K2.." presses the keys; each
+# "check:WHAT:FIRST:LAST:SAME" expects no pixel counted so.
+colour_case() {
+    local name=$1 program=$2 border=$3 columns=$4 word window pid keys
+    shift 4
+    local options=()
+    while [[ $# -gt 0 && "$1" != -- ]]; do options+=("$1"); shift; done
+    shift
+    if ! command -v "$program" >/dev/null 2>&1; then
+        echo "note: $name: $program is not installed: its colour checks skipped"
+        return
+    fi
+    env -i PATH="$PATH" HOME="$work" DISPLAY="$DISPLAY" SHELL=/bin/sh LANG=C.UTF-8 \
+        LC_ALL=C.UTF-8 LIBGL_ALWAYS_SOFTWARE=1 XDG_RUNTIME_DIR="$work" \
+        "$program" "${options[@]}" >"$work/$name.log" 2>&1 &
+    pid=$!
+    window=$(timeout 15 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    # The book is up when the text window is no longer the terminal's own background.
+    local up=0
+    for _ in $(seq 150); do
+        [[ -n "$window" ]] || break
+        if (($(count_pixels "$window" "$border" "$columns" 1 80 other) > 10000)); then
+            up=1
+            break
+        fi
+        sleep 0.1
+    done
+    if ((!up)); then
+        failed=$((failed + 1))
+        details+=("$name: the book did not show: $(grep -v '^$' "$work/$name.log" | tail -n 1)")
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+        return
+    fi
+    xdotool windowfocus --sync "$window" >/dev/null 2>&1
+    for word in "$@"; do
+        case $word in
+        key:*)
+            IFS=, read -r -a keys <<<"${word#key:}"
+            for key in "${keys[@]}"; do
+                xdotool key "$key"
+                sleep 0.2
+            done
+            sleep 0.3
+            ;;
+        check:*)
+            IFS=: read -r _ what first last same <<<"$word"
+            colour_check "$name: $what" 0 \
+                "$(count_pixels "$window" "$border" "$columns" "$first" "$last" "$same")"
+            ;;
+        esac
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+colour_case kitty kitty 0 80 --config NONE -o initial_window_width=80c \
+    -o initial_window_height=25c -o remember_window_size=no "$book" -- \
+    key:Down,Down,Up "check:the text window's own background after Down, Down, Up:1:80:same" \
+    key:Next,Down,Down,Down,alt+3 \
+    "check:the text window's own background after PgDn, Down x3, Alt-3:1:80:same"
+colour_case xterm-screen-100 xterm 2 100 -tn screen-256color -geometry 100x25 -e "$book" -- \
+    key:Down,Down,Down,Up "check:columns 81 on coloured after Down x3, Up:81:100:other"
+colour_case tmux-100 xterm 2 100 -geometry 100x25 -e tmux -L "$socket-inner" -f /dev/null \
+    new-session "$book" \; set-option status off -- \
+    key:Down,Down,Down,Up "check:columns 81 on coloured after Down x3, Up:81:100:other"
+tmux -L "$socket-inner" kill-server >/dev/null 2>&1
 
 # The session each terminal runs: the reader under `script`, which records what the reader
 # writes (out) and what the terminal sends (in), and then its exit status.
@@ -139,19 +263,6 @@ terminal_command() {
 if [[ -n "${TESSEL_EMULATORS:-}" ]]; then
     read -r -a terminals <<<"$TESSEL_EMULATORS"
 fi
-
-declare -A result   # [terminal,case] -> ok, the line shown, or a word
-declare -A column_note
-details=()
-passed=0
-failed=0
-skipped=0
-
-# The bottom line number the replayed screen shows: the last word of the command bar.
-bar_number() {
-    tmux -L "$socket" capture-pane -p -t "$1" | grep -F 'Esc: quit' | tail -n 1 | awk '{print $NF}'
-}
-help_shown() { tmux -L "$socket" capture-pane -p -t "$1" | grep -qF -- '- Help -'; }
 
 # The bytes the terminal sent since byte OFFSET of the input record: printable characters as
 # they are, ESC as \e, every other byte as \xNN.

@@ -184,8 +184,12 @@ std::optional<FileContents> read_whole_file(const std::string& path, std::string
                                             const ReadLimit& limit) {
     // Without waiting for a writer where only a regular file will do: a named pipe is
     // refused below instead of holding the tool up.
+    // "-" is standard input for every text the tool reads (a source, a Markdown text, a
+    // document); a book or a reader is always a file.
     const int descriptor =
-        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (limit.regular_only ? O_NONBLOCK : 0));
+        path == standard_input_name && !limit.regular_only
+            ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+            : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (limit.regular_only ? O_NONBLOCK : 0));
     if (descriptor < 0) {
         error = system_reason();
         return std::nullopt;

@@ -45,9 +45,13 @@ inline constexpr ReadLimit document_read_limit{49999, false, "a document",
 inline constexpr ReadLimit book_read_limit{16 * 1024 * 1024, true, "a reader or a book",
                                            "the reader program is a few megabytes"};
 
+// The name by which a command is given its text on standard input.
+inline constexpr const char* standard_input_name = "-";
+
 // Reads a whole file, at most `limit.most_bytes` of it. On failure (also: larger than the
 // limit, or not a regular file where one is needed) returns nothing and sets `error` to the
-// reason, naming the limit.
+// reason, naming the limit. `standard_input_name` reads standard input where the limit allows
+// more than a regular file.
 std::optional<FileContents> read_whole_file(const std::string& path, std::string& error,
                                             const ReadLimit& limit);
 

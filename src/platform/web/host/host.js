@@ -12,7 +12,16 @@
     const frame = document.getElementById("frame");
     const screenElement = document.getElementById("screen");
     const announcer = document.getElementById("announce");
-    const closedLine = document.getElementById("closed");
+    const status = document.getElementById("status");
+    const closedPanel = document.getElementById("closed");
+    const closedMessage = document.getElementById("closed-message");
+    const reopenButton = document.getElementById("reopen");
+    const tooSmallPanel = document.getElementById("small");
+    const tooSmallLine = document.getElementById("small-line");
+    const tooSmallHint = document.getElementById("small-hint");
+    const keyRow = document.getElementById("keys");
+    const keyButtons = document.getElementById("key-buttons");
+    const keyText = document.getElementById("key-text");
 
     // What the tests and benchmarks read: the state ("starting", "waiting", "busy",
     // "closed"), how often the module waited for a key, the bells, the exit code, and when
@@ -47,10 +56,16 @@
         document.head.appendChild(style);
     }
 
-    // The screen's size: rows of 80 cells at the font's own height, scaled to the window's
-    // width (or smaller, so that 24 rows fit its height); as many rows as the window's height
-    // holds, 24..255, fixed for the run.
-    const metrics = { width: 0, height: 0, scale: 1, rowHeight: 1 };
+    // The screen's size. Rows of 80 cells at the font's own height, scaled to the frame's width
+    // (or smaller, so that the rows fit the window's height); as many rows as the window's
+    // height holds at that size but no row under 12 CSS px, 24..255, fixed for the run. Where
+    // 80 columns or 24 rows do not fit at 12 px, the page says so, as the terminal does, and
+    // offers to read it scrolling sideways (and on a phone, to turn it).
+    const fewestRows = 24;
+    const mostRows = 255;
+    const smallestRowHeight = 12;
+    const metrics = { width: 0, height: 0, scale: 1, rowHeight: 1, tooSmall: false,
+        scrollingAccepted: false };
     // A row of 80 cells at the present font size: its width and height.
     function measureRow() {
         const probe = document.createElement("div");
@@ -63,49 +78,110 @@
         return box;
     }
     function measure() {
+        screenElement.style.fontSize = "20px";
         const box = measureRow();
         metrics.width = box.width;
         metrics.height = box.height;
-        fit();
     }
-    // The font size that makes 80 cells fill the width (glyph widths may round to whole
-    // pixels, so it is corrected by what a row then measures), and a whole number of pixels a
-    // row so that rows of one colour meet without a seam.
+    // The room the screen has: the frame's own width (without a scrollbar) and the window's
+    // height less the on-screen keys.
+    function room() {
+        const keysHeight = keyRow.hidden ? 0 : keyRow.getBoundingClientRect().height;
+        return { width: frame.getBoundingClientRect().width,
+            height: Math.max(0, window.innerHeight - keysHeight) };
+    }
+    // The width of 80 cells whose rows are `rowHeight` high.
+    const widthOfRows = (rowHeight) => rowHeight / metrics.height * metrics.width;
+    // The font size that makes 80 cells fill the width and the page's rows fit the height
+    // (glyph widths may round to whole pixels, so it is corrected by what a row then
+    // measures), and a whole number of pixels a row so that rows of one colour meet without a
+    // seam.
     function fit() {
-        // At least 24 rows must fit the window's height too: a wide, low window gets a
-        // smaller font rather than a screen cut off.
-        const fitsHeight = Math.floor(window.innerHeight / 24 / metrics.height * metrics.width);
-        const target = Math.min(document.documentElement.clientWidth, fitsHeight);
+        const { width, height } = room();
+        const rows = Math.max(page.rows, fewestRows);
+        const smallest = widthOfRows(smallestRowHeight);
+        // Too small when 80 columns or 24 rows of the smallest size do not fit. A window made
+        // shorter than a run's rows at that size still shows them all, smaller, so that the
+        // bar stays in the window.
+        metrics.tooSmall = width < smallest || height < fewestRows * smallestRowHeight;
+        const target = metrics.tooSmall ? Math.ceil(smallest)
+            : Math.min(width, widthOfRows(Math.floor(height / rows)));
         let size = 20 * target / metrics.width;
         for (let i = 0; i < 4; ++i) {
             screenElement.style.fontSize = `${size}px`;
-            const width = measureRow().width;
-            if (width <= target && width > target - columns / 2) {
+            const rowWidth = measureRow().width;
+            if (rowWidth <= target && rowWidth > target - columns / 2) {
                 break;
             }
-            size *= (width <= target ? target / width : (target - 1) / width);
+            size *= (rowWidth <= target ? target / rowWidth : (target - 1) / rowWidth);
         }
         metrics.scale = size / 20;
-        const rowHeight = Math.max(1, Math.floor(metrics.height * metrics.scale));
+        let rowHeight = Math.max(1, Math.floor(metrics.height * metrics.scale));
+        if (metrics.tooSmall) {
+            rowHeight = Math.max(rowHeight, smallestRowHeight);
+        }
         screenElement.style.lineHeight = `${rowHeight}px`;
         metrics.rowHeight = rowHeight;
         page.rowHeight = rowHeight;
-        frame.style.height = `${Math.max(page.rows, 1) * rowHeight}px`;
+        document.documentElement.classList.toggle("scrolling", metrics.tooSmall);
+        frame.style.height = `${rows * rowHeight}px`;
+        const scrollbar = frame.offsetHeight - frame.clientHeight;
+        if (scrollbar > 0) {
+            frame.style.height = `${rows * rowHeight + scrollbar}px`;
+        }
+        showTooSmall(width, height);
     }
+    // The rows a new run gets: the height of a row fitted for the fewest rows, as the font
+    // then measures, no smaller than the smallest legible one.
     function rowsOfWindow() {
-        const rows = Math.floor(window.innerHeight / metrics.rowHeight);
-        return Math.min(255, Math.max(24, rows));
+        page.rows = fewestRows;
+        fit();
+        const rowHeight = Math.max(smallestRowHeight, metrics.rowHeight);
+        return Math.min(mostRows, Math.max(fewestRows, Math.floor(room().height / rowHeight)));
+    }
+    // The terminal's line for a screen too small, with the window's size in cells of the
+    // smallest legible size.
+    function showTooSmall(width, height) {
+        const shown = metrics.tooSmall && !metrics.scrollingAccepted && page.state !== "closed";
+        if (shown) {
+            const cell = widthOfRows(smallestRowHeight) / columns;
+            tooSmallLine.textContent = `The window is ${Math.floor(width / cell)}x` +
+                `${Math.floor(height / smallestRowHeight)}; the reader needs at least ` +
+                `${columns} columns and ${fewestRows} rows.`;
+            tooSmallHint.hidden = !touchScreen() || window.innerWidth > window.innerHeight;
+        }
+        if (shown !== !tooSmallPanel.hidden) {
+            tooSmallPanel.hidden = !shown;
+            if (shown) {
+                document.getElementById("scroll-sideways").focus();
+            }
+        }
+        if (!metrics.tooSmall) {
+            metrics.scrollingAccepted = false;
+        }
     }
 
+    // The glyphs: the module's own table from byte to character and back, taken once; every
+    // text the host shows or reads goes through these two.
     let glyphs = [];
     let byteOfCharacter = () => -1;
+    function takeGlyphs(reader) {
+        if (glyphs.length > 0) {
+            return;
+        }
+        for (let b = 0; b < 256; ++b) {
+            glyphs.push(String.fromCodePoint(reader.exports.tessel_glyph(b)));
+        }
+        byteOfCharacter = (point) => reader.exports.tessel_byte_of_glyph(point);
+    }
     let instance = null;
     let memory = null;
     let screenAddress = 0;
     let asyncStack = 0;
     let shown = [];           // the cells shown, a row's 160 bytes as a string
     let rowElements = [];
-    let lastBottomText = "";
+    let screenState = { kind: "other", message: "", field: "", fieldWidth: 0, answers: [],
+        line: 0, firstLine: "" };
 
     function bytesToText(bytes) {
         let text = "";
@@ -134,7 +210,19 @@
             drawRow(rowElements[r], cells, cursorShown && cursorRow === r + 1 ? cursorColumn : 0,
                 block, bright);
         }
-        announceBottomRow(m, rows);
+        const row = (r) => {
+            const start = 8 + (r - 1) * columns * 2;
+            const characters = [];
+            const attributes = [];
+            for (let c = 0; c < columns; ++c) {
+                characters.push(glyphs[m[start + c * 2]]);
+                attributes.push(m[start + c * 2 + 1]);
+            }
+            return { characters, attributes };
+        };
+        screenState = tesselScreenState.readScreen(rows, row, cursorShown ? cursorRow : 0);
+        announce(screenState);
+        showKeys(screenState);
     }
 
     function drawRow(element, cells, cursorColumn, block, bright) {
@@ -164,23 +252,36 @@
         element.replaceChildren(fragment);
     }
 
-    // Notices, questions and prompts stand on the bottom row in their own attributes
-    // (F0h, 1Eh): their text is read out when it changes.
-    function announceBottomRow(m, rows) {
-        const start = 8 + (rows - 1) * columns * 2;
-        let message = false;
-        const characters = [];
-        for (let c = 0; c < columns; ++c) {
-            const attribute = m[start + c * 2 + 1];
-            message = message || attribute === 0xf0 || attribute === 0x1e;
-            characters.push(m[start + c * 2]);
+    // What is read out: notices, questions and prompts at once, each once and only the text
+    // the message line wrote; page moves politely, as the first line shown and the bar's line
+    // number, once the page has stood still for a moment; the help screen by its title.
+    const spoken = { message: "", page: "", timer: 0 };
+    function say(element, text) {
+        if (element.textContent === text) {
+            element.textContent = "";
         }
-        const text = message ? bytesToText(characters).trim() : "";
-        if (text !== lastBottomText) {
-            lastBottomText = text;
-            if (text) {
-                announcer.textContent = text;
+        element.textContent = text;
+    }
+    function announce(state) {
+        const message = ["notice", "question", "choice", "prompt", "busy"].includes(state.kind)
+            ? `${state.kind}:${state.message}` : "";
+        if (message !== spoken.message) {
+            spoken.message = message;
+            if (message && state.message) {
+                say(announcer, state.kind === "prompt" && state.field
+                    ? `${state.message} ${state.field}` : state.message);
             }
+        }
+        let pageText = "";
+        if (state.kind === "reading") {
+            pageText = `${state.firstLine ? state.firstLine + ". " : ""}Line ${state.line}`;
+        } else if (state.kind === "help") {
+            pageText = state.message;
+        }
+        if (pageText && pageText !== spoken.page) {
+            spoken.page = pageText;
+            clearTimeout(spoken.timer);
+            spoken.timer = setTimeout(() => say(status, pageText), 150);
         }
     }
 
@@ -373,7 +474,8 @@
         setState("starting");
         queue = [];
         keyWaiter = null;
-        closedLine.hidden = true;
+        closedPanel.hidden = true;
+        keyRow.hidden = !keysWanted();
         page.rows = rowsOfWindow();
         fit();
         compiled = compiled || await WebAssembly.compile(moduleBytes());
@@ -382,47 +484,57 @@
         if (instance.exports._initialize) {
             instance.exports._initialize();
         }
-        if (glyphs.length === 0) {
-            for (let b = 0; b < 256; ++b) {
-                glyphs.push(String.fromCodePoint(instance.exports.tessel_glyph(b)));
-            }
-            const reader = instance;
-            byteOfCharacter = (point) => reader.exports.tessel_byte_of_glyph(point);
-        }
+        takeGlyphs(instance);
         asyncStack = instance.exports.tessel_async_stack();
         buildRows(page.rows);
         lastYield = performance.now();
         run();
-        screenElement.focus();
+        if (page.state !== "closed" && tooSmallPanel.hidden) {
+            screenElement.focus();
+        }
     }
 
-    // Esc has ended the program: the last screen stays, with one line to open the book again.
+    // The book is closed (Esc, or a command line it refused, or a page that cannot run it):
+    // the last screen stays, and a box in the middle of the window says so, with the message
+    // the reader wrote, and offers to open the book again.
+    function showClosed(message) {
+        setState("closed");
+        closedMessage.textContent = message;
+        closedMessage.hidden = !message;
+        closedPanel.hidden = false;
+        tooSmallPanel.hidden = true;
+        keyRow.hidden = true;
+        reopenButton.focus();
+    }
     function close(exitCode) {
         present();
         page.exitCode = exitCode;
-        setState("closed");
-        closedLine.hidden = false;
+        const written = rowElements.map((row) => row.textContent.trim()).filter((t) => t);
+        showClosed(written.join(" "));
     }
 
-    // Keyboard: the same PC codes as the terminal gives; a key with none stays the browser's.
+    // Keyboard: the same PC codes as the terminal gives, taken only for the keys the reader
+    // acts on; every other key stays the browser's (Tab, F5, Ctrl-L, Ctrl-F...). Keys typed
+    // into the page's own field and buttons are theirs.
     window.addEventListener("keydown", (event) => {
         if (page.state === "closed" || event.isComposing) {
             return;
         }
-        const copying = (event.ctrlKey && (event.key === "c" || event.key === "Insert")) &&
-            String(window.getSelection()).length > 0;
-        if (copying) {
+        const target = event.target;
+        if (target instanceof HTMLInputElement || (target instanceof HTMLButtonElement &&
+            (event.key === "Enter" || event.key === " "))) {
             return;
         }
         const codes = tesselKeys.pcCodesOf(event, byteOfCharacter);
-        if (codes) {
+        if (tesselKeys.isReaderKey(codes)) {
             event.preventDefault();
             type(codes);
         }
     });
 
-    // Pointer: a hint of the command bar sends the key it names; a digit in the text window
-    // sends that digit, as the link label's key does.
+    // Pointer. While the page is read: a hint of the command bar sends the key it names, and
+    // a link label in the text window its digit. During a question or a prompt only its own
+    // answers act; a click on the help screen closes it.
     const up = 24, down = 25;
     function hintsOfBar() {
         return [["<F>ind", [70]], ["<R>epeat", [82]], ["<P>rint", [80]], ["F1: Help", [0, 59]],
@@ -430,9 +542,6 @@
             ["Hm", [0, 71]], ["End", [0, 79]], ["Esc: quit", [27]]];
     }
     function keyOfHint(text, column) {
-        if (!text.includes("Esc: quit")) {
-            return null;
-        }
         for (const [hint, codes] of hintsOfBar()) {
             for (let at = text.indexOf(hint); at >= 0; at = text.indexOf(hint, at + 1)) {
                 if (column > at && column <= at + hint.length) {
@@ -442,70 +551,232 @@
         }
         return null;
     }
+    function keyOfClick(rowNumber, column, text) {
+        const state = screenState;
+        if (state.kind === "question" || state.kind === "choice") {
+            const answer = state.answers.find((a) => column >= a.from && column <= a.to);
+            return rowNumber === page.rows && answer ? answer.codes : null;
+        }
+        if (state.kind === "help") {
+            return [27];
+        }
+        if (state.kind !== "reading" || column < 1 || column > columns) {
+            return null;
+        }
+        if (rowNumber === page.rows) {
+            return keyOfHint(text, column);
+        }
+        const character = [...text][column - 1];
+        const line = state.line - page.rows + rowNumber + 1;
+        if (rowNumber > 1 && character >= "1" && character <= "9" && line >= 1 &&
+            instance.exports.tessel_link_label_at(line, column)) {
+            return [character.charCodeAt(0)];
+        }
+        return null;
+    }
     screenElement.addEventListener("click", (event) => {
         if (page.state === "closed" || String(window.getSelection()).length > 0) {
             return;
         }
-        const row = event.target.closest(".row");
-        if (!row) {
-            return;
-        }
+        // The cell from the click's place: a captured touch clicks on the screen itself.
         const box = screenElement.getBoundingClientRect();
         const column = Math.floor((event.clientX - box.left) / (box.width / columns)) + 1;
-        const rowNumber = Number(row.dataset.row);
-        const text = row.textContent;
-        if (rowNumber === page.rows) {
-            type(keyOfHint(text, column));
-        } else if (rowNumber > 1 && column >= 1 && column <= columns) {
-            const character = text[column - 1];
-            if (character >= "1" && character <= "9") {
-                type([character.charCodeAt(0)]);
-            }
+        const rowNumber = Math.floor((event.clientY - box.top) / metrics.rowHeight) + 1;
+        if (rowNumber >= 1 && rowNumber <= rowElements.length) {
+            type(keyOfClick(rowNumber, column, rowElements[rowNumber - 1].textContent));
         }
     });
 
-    // The wheel and a swipe step line by line.
-    let wheelRest = 0;
+    // The wheel and a swipe step line by line: one line for each row's height moved. With
+    // Ctrl the wheel is the browser's zoom.
+    const lineSteps = { rest: 0 };
+    function stepLines(pixels) {
+        const lineHeight = metrics.rowHeight;
+        lineSteps.rest += pixels;
+        const steps = Math.trunc(lineSteps.rest / lineHeight);
+        lineSteps.rest -= steps * lineHeight;
+        // Keys queued ahead are capped, so that a long flick does not run on after it ends.
+        for (let i = 0; i < Math.abs(steps) && queue.length < 64; ++i) {
+            type(steps > 0 ? [0, 80] : [0, 72]);
+        }
+    }
     window.addEventListener("wheel", (event) => {
-        if (page.state === "closed") {
+        if (page.state === "closed" || event.ctrlKey) {
             return;
         }
         event.preventDefault();
-        const lineHeight = metrics.rowHeight;
-        wheelRest += event.deltaMode === 1 ? event.deltaY * lineHeight : event.deltaY;
-        const steps = Math.trunc(wheelRest / lineHeight);
-        wheelRest -= steps * lineHeight;
-        for (let i = 0; i < Math.min(Math.abs(steps), 10); ++i) {
-            type(steps > 0 ? [0, 80] : [0, 72]);
-        }
+        stepLines(event.deltaMode === 1 ? event.deltaY * metrics.rowHeight : event.deltaY);
     }, { passive: false });
-    let touchY = null;
-    window.addEventListener("touchstart", (event) => {
-        touchY = event.touches.length === 1 ? event.touches[0].clientY : null;
-    }, { passive: true });
-    window.addEventListener("touchmove", (event) => {
-        if (touchY === null || page.state === "closed") {
+
+    // Touch: pointer events on the screen itself (its rows are redrawn under the finger, the
+    // screen stays), captured so that a swipe is followed wherever it goes; a flick runs on,
+    // slowing down, after the finger has left.
+    const swipe = { id: null, y: 0, moves: [], flick: 0 };
+    screenElement.addEventListener("pointerdown", (event) => {
+        if (event.pointerType === "mouse" || page.state === "closed") {
             return;
         }
-        const lineHeight = metrics.rowHeight;
-        const moved = touchY - event.touches[0].clientY;
-        const steps = Math.trunc(moved / lineHeight);
-        if (steps !== 0) {
-            event.preventDefault();
-            touchY -= steps * lineHeight;
-            for (let i = 0; i < Math.min(Math.abs(steps), 10); ++i) {
-                type(steps > 0 ? [0, 80] : [0, 72]);
+        cancelAnimationFrame(swipe.flick);
+        swipe.id = event.pointerId;
+        swipe.y = event.clientY;
+        swipe.moves = [{ y: event.clientY, at: event.timeStamp }];
+        lineSteps.rest = 0;
+        screenElement.setPointerCapture(event.pointerId);
+    });
+    screenElement.addEventListener("pointermove", (event) => {
+        if (event.pointerId !== swipe.id || page.state === "closed") {
+            return;
+        }
+        stepLines(swipe.y - event.clientY);
+        swipe.y = event.clientY;
+        swipe.moves.push({ y: event.clientY, at: event.timeStamp });
+        swipe.moves = swipe.moves.filter((m) => event.timeStamp - m.at <= 100);
+    });
+    const endSwipe = (event) => {
+        if (event.pointerId !== swipe.id) {
+            return;
+        }
+        swipe.id = null;
+        const recent = swipe.moves.filter((m) => event.timeStamp - m.at <= 100);
+        if (event.type !== "pointerup" || recent.length < 2) {
+            return;
+        }
+        const first = recent[0], last = recent[recent.length - 1];
+        let speed = (first.y - last.y) / Math.max(1, last.at - first.at); // px a millisecond
+        if (Math.abs(speed) < 0.5) {
+            return;
+        }
+        let then = performance.now();
+        const run = (now) => {
+            stepLines(speed * (now - then));
+            speed *= Math.pow(0.995, now - then);
+            then = now;
+            if (Math.abs(speed) > 0.05 && page.state !== "closed") {
+                swipe.flick = requestAnimationFrame(run);
+            }
+        };
+        swipe.flick = requestAnimationFrame(run);
+    };
+    screenElement.addEventListener("pointerup", endSwipe);
+    screenElement.addEventListener("pointercancel", endSwipe);
+
+    // On touch screens and in narrow windows, a row of the keys the screen asks for: while
+    // reading, the commands of the bar; at a question or a choice, its answers; at a prompt,
+    // a text field of the page's own (so that a phone opens its keyboard) whose text goes to
+    // the reader's line editor as keys, with Enter and Esc.
+    function touchScreen() {
+        return navigator.maxTouchPoints > 0 || window.matchMedia("(any-pointer: coarse)").matches;
+    }
+    function keysWanted() {
+        return touchScreen() || window.innerWidth < 640;
+    }
+    const esc = { label: "Esc", codes: [27] };
+    function keysOf(state) {
+        switch (state.kind) {
+        case "reading": {
+            const keys = [{ label: "Find", codes: [70] }, { label: "Repeat", codes: [82] }];
+            if (rowElements.length && rowElements[page.rows - 1].textContent.includes("<P>rint")) {
+                keys.push({ label: "Print", codes: [80] });
+            }
+            keys.push({ label: "Help", codes: [0, 59] }, { label: "Page up", codes: [0, 73] },
+                { label: "Page down", codes: [0, 81] });
+            return keys;
+        }
+        case "help":
+            return [{ label: "Close help", codes: [27] }];
+        case "question":
+            return state.answers;
+        case "choice":
+            return [...state.answers, esc];
+        case "prompt":
+            return [{ label: "Enter", codes: null }, esc];
+        case "busy":
+            return state.message.includes("Esc") ? [esc] : [];
+        default:
+            return [];
+        }
+    }
+    let keysShown = "";
+    function showKeys(state) {
+        if (keyRow.hidden) {
+            return;
+        }
+        const keys = keysOf(state);
+        const prompt = state.kind === "prompt";
+        const shownNow = JSON.stringify([state.kind, state.message, keys.map((k) => k.label)]);
+        if (shownNow === keysShown) {
+            return;
+        }
+        keysShown = shownNow;
+        keyButtons.replaceChildren(...keys.map((key) => {
+            const button = document.createElement("button");
+            button.type = key.codes ? "button" : "submit";
+            button.textContent = key.label;
+            if (key.codes) {
+                button.addEventListener("click", () => type(key.codes));
+            }
+            return button;
+        }));
+        const wasPrompt = !keyText.hidden;
+        keyText.hidden = !prompt;
+        if (prompt) {
+            keyText.value = "";
+            keyText.setAttribute("aria-label", state.message);
+            keyText.maxLength = Math.max(1, state.fieldWidth);
+            keyText.focus();
+        } else if (wasPrompt) {
+            screenElement.focus();
+        }
+    }
+    // The field's text, as the keys that type it, then Enter: a first character replaces the
+    // reader's initial text, and an empty field keeps it.
+    keyRow.addEventListener("submit", (event) => {
+        event.preventDefault();
+        if (keyText.hidden) {
+            return;
+        }
+        const codes = [];
+        for (const character of keyText.value) {
+            const code = tesselKeys.pcCodesOf({ key: character }, byteOfCharacter);
+            if (code && code[0] >= 32) {
+                codes.push(...code);
             }
         }
-    }, { passive: false });
+        keyText.value = "";
+        type([...codes, 13]);
+    });
 
-    window.addEventListener("resize", fit);
-    document.getElementById("reopen").addEventListener("click", () => { start(); });
+    // The screen's size follows the frame's box and the window's height at every change.
+    const refit = () => {
+        const hidden = page.state === "closed" || !keysWanted();
+        if (hidden !== keyRow.hidden) {
+            keyRow.hidden = hidden;
+            keysShown = "";
+            showKeys(screenState);
+        }
+        fit();
+    };
+    new ResizeObserver(refit).observe(frame);
+    window.addEventListener("resize", refit);
+    document.getElementById("scroll-sideways").addEventListener("click", () => {
+        metrics.scrollingAccepted = true;
+        tooSmallPanel.hidden = true;
+        screenElement.focus();
+    });
+    reopenButton.addEventListener("click", () => { start(); });
+    // A browser that refuses the page's code by its Content-Security-Policy says why.
+    document.addEventListener("securitypolicyviolation", (event) => {
+        if (!event.violatedDirective.startsWith("script-src")) {
+            return;
+        }
+        showClosed(`This browser refused part of the book (${event.violatedDirective}); ` +
+            "a browser of 2022 or later reads it.");
+    });
 
+    screenElement.setAttribute("aria-label", document.title);
     addAttributeStyles();
     measure();
     start().catch((error) => {
-        screenElement.textContent = `This book cannot be shown here: ${error.message}`;
-        setState("closed");
+        showClosed(`This book cannot be shown here: ${error.message}`);
     });
 })();
