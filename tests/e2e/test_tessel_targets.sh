@@ -39,8 +39,8 @@ for target in "${found[@]}"; do
         "$book: a Tessel $("$tessel" --version | cut -d' ' -f2) reader for $target, as installed here; only the document and its settings differ" \
         "$("$tessel" verify "$book")"
     e2e_check "$target: verify --against that machine's own reader" \
-        "$book: a Tessel reader for $target, the same as $prefix/lib/tessel/$target/tessel-reader; only the document and its settings differ" \
-        "$("$tessel" verify "$book" --against "$prefix/lib/tessel/$target/tessel-reader")"
+        "$book: a Tessel reader for $target, the same as $prefix/lib/tessel/$target/tessel-reader$(ending "$target"); only the document and its settings differ" \
+        "$("$tessel" verify "$book" --against "$prefix/lib/tessel/$target/tessel-reader$(ending "$target")")"
     e2e_check "$target: extract gives the same source as for ${found[0]}" \
         "$(cat "$E2E_DIR/reference.tsl")" "$("$tessel" extract "$book")"
     e2e_check "$target: the same size as its template" \

@@ -8,10 +8,11 @@
 
 namespace tessel::pc {
 
+// No name stands for anything, and no file can be made.
 class NoFiles : public Files {
   public:
-    bool open_for_reading(const ShortString&) override { return false; }
-    OutputStream* create(const ShortString&) override { return nullptr; }
+    NameKind kind_of(const ShortString&) override { return NameKind::new_name; }
+    OutputStream* create(const ShortString&, bool) override { return nullptr; }
 };
 
 class BootCommandLine : public CommandLine {
