@@ -7,13 +7,16 @@
 // such texts are slow to import, 52,000 bytes (for a byte of 255), past the limits of a
 // book. The rest is the Markdown text.
 //
-// Whatever the text, the import reports warnings only, and the source it writes:
-//   - holds directives only where the import puts them (the title line and @allow lines):
-//     no Markdown text becomes a directive such as @include;
+// Whatever the text, the import reports no errors but the ones the text itself causes (a byte
+// that is not UTF-8, an entity for a character the page lacks, front matter that is not a
+// book's), and the source it writes:
+//   - holds directives only where the import puts them (the title line, @allow lines and the
+//     settings of the front matter): no Markdown text becomes a directive such as @include;
 //   - has a place in the Markdown text for every line, and every place the import reports or
 //     maps is a place of the text;
 //   - compiles to the same document whether or not its lines are mapped to the Markdown text
-//     (what `tessel bind FILE.md` makes and what `tessel bind` makes of the imported source);
+//     (what `tessel bind FILE.md` makes and what `tessel bind` makes of the imported source),
+//     with errors in both or in neither (mapped, a fault the contents page repeats is one);
 //   - has no errors but the ones that the Markdown text itself causes: a character without a
 //     code page 437 form or a control character, or a document past the limits of a book;
 //   - without errors, compiles to a document within every limit of a book that the reader's
@@ -75,14 +78,17 @@ HARNESS_ONLY bool starts_with(const std::string& text, size_t at, const char* st
     return text.compare(at, std::strlen(start), start) == 0;
 }
 
-// The directives of the source are the title line and @allow lines.
+// The directives of the source are the title line, @allow lines and the front matter's
+// settings.
 HARNESS_ONLY void check_directives(const std::string& source) {
     check(starts_with(source, 0, "@title "), "the source does not begin with its title line");
     size_t line_number = 1;
     for (size_t at = source.find('\n'); at != std::string::npos && at + 1 < source.size();
          at = source.find('\n', at + 1)) {
         ++line_number;
-        if (source[at + 1] == '@' && !starts_with(source, at + 1, "@allow ")) {
+        if (source[at + 1] == '@' && !starts_with(source, at + 1, "@allow ") &&
+            !starts_with(source, at + 1, "@print ") && !starts_with(source, at + 1, "@colours ") &&
+            !starts_with(source, at + 1, "@address ")) {
             std::cerr << "source line " << line_number << " is a directive\n";
             fail("a line of Markdown text became a directive of the source");
         }
@@ -134,7 +140,10 @@ HARNESS_ONLY bool caused_by_text(const std::string& message) {
            message.rfind("control character ", 0) == 0 ||
            message.rfind("the document passes 49,999 bytes", 0) == 0 ||
            message.rfind("document line 6,999 starts here", 0) == 0 ||
-           message.find("are the block marker") != std::string::npos;
+           message.find("are the block marker") != std::string::npos ||
+           message.find("is not UTF-8") != std::string::npos ||
+           message.find("front matter") != std::string::npos ||
+           message.rfind("@colours ", 0) == 0 || message.find("address") != std::string::npos;
 }
 
 void fuzz_import(uint8_t choice, const uint8_t* data, size_t size) {
@@ -150,7 +159,13 @@ void fuzz_import(uint8_t choice, const uint8_t* data, size_t size) {
 
     Diagnostics import_diagnostics;
     const ImportedSource imported = import_markdown(markdown, options, import_diagnostics);
-    check(!import_diagnostics.has_errors(), "the import reported an error");
+    for (const Diagnostic& item : import_diagnostics.in_source_order()) {
+        if (!item.is_warning && !caused_by_text(item.message)) {
+            std::cerr << item.origin.line << ":" << item.origin.column << ": " << item.message
+                      << "\n";
+            fail("the import reported an error the Markdown text does not cause");
+        }
+    }
     check_places(import_diagnostics, places);
     check_directives(imported.text);
     check_map(imported, places);
@@ -164,7 +179,8 @@ void fuzz_import(uint8_t choice, const uint8_t* data, size_t size) {
     Diagnostics diagnostics;
     const CompiledBook book = compile_source(source, diagnostics);
     check(bound.document == book.document, "the bound Markdown and its source make two documents");
-    check(bound_diagnostics.error_count() == diagnostics.error_count(),
+    check(bound_diagnostics.has_errors() == diagnostics.has_errors() &&
+              bound_diagnostics.error_count() <= diagnostics.error_count(),
           "the bound Markdown and its source have different errors");
     for (const Diagnostic& item : diagnostics.in_source_order()) {
         if (!item.is_warning && !caused_by_text(item.message)) {

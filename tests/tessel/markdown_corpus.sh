@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Every Markdown file under /usr/share/doc (the .gz ones decompressed), which no one here wrote:
-# each imports without a crash, and each either binds without an error or fails with an error
-# at a FILE:LINE:COLUMN of its own, or is refused by the read limit that names its size. Reports
-# how many bind, how many fail, and how many of those pass the 49,999 bytes of a book. Bounded: files left when the time is up are counted as such.
+# Every Markdown file under /usr/share/doc (the .gz ones decompressed), which no one here wrote,
+# bound twice: as it is and with --transliterate. Each binds without an error, or fails with
+# errors at FILE:LINE:COLUMN of its own, each checked against the character it names (a
+# misplaced error fails the test), or is refused by the read limit that names its size.
+# Reports the figures of both passes. Bounded: each pass has half the time, and files left when
+# it is up are counted as such.
 set -uo pipefail
 bin="${TESSEL_BIN:?TESSEL_BIN names the folder of tessel and tessel-reader}"
 budget="${TESSEL_CORPUS_SECONDS:-60}"
 corpus="${TESSEL_CORPUS:-/usr/share/doc}"
-read -r -a options <<<"${TESSEL_CORPUS_OPTIONS:-}" # e.g. --transliterate
+here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d /tmp/tessel-corpus-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
@@ -17,47 +19,65 @@ if [ ${#files[@]} -eq 0 ]; then
     echo "markdown corpus: no Markdown files under $corpus; skipped"
     exit 0
 fi
+check_places=1
+if ! command -v python3 >/dev/null; then
+    echo "markdown corpus: python3 is missing: the errors' places are not checked"
+    check_places=0
+fi
 
-bound=0 positioned=0 refused=0 too_big=0 unreadable=0 left=0 failures=0
-start=$SECONDS
-for file in "${files[@]}"; do
-    if (( SECONDS - start >= budget )); then
-        left=$((left + 1))
-        continue
-    fi
-    input="$work/input.md"
-    case "$file" in
-        *.gz) gzip -dc "$file" >"$input" 2>/dev/null || { unreadable=$((unreadable + 1)); continue; } ;;
-        *) cp "$file" "$input" 2>/dev/null || { unreadable=$((unreadable + 1)); continue; } ;;
-    esac
-    "$bin/tessel" import "$input" -o "$work/out.tsl" "${options[@]}" >/dev/null 2>"$work/import.err"
-    status=$?
-    if [ $status -eq 1 ] && grep -q "that a Markdown text may have" "$work/import.err"; then
-        too_big=$((too_big + 1)) # refused by the read limit, which names it
-        refused=$((refused + 1))
-        continue
-    fi
-    if [ $status -ne 0 ]; then
-        echo "FAIL: import of $file ended with status $status"; head -3 "$work/import.err"
+failures=0
+run_pass() { # NAME OPTION...
+    local name="$1"
+    shift
+    local bound=0 positioned=0 errors=0 too_big=0 unreadable=0 left=0 start=$SECONDS
+    local pass_budget=$((budget / 2)) n=0
+    local checks=() # MARKDOWN ERRORS NAME of each bind that failed
+    for file in "${files[@]}"; do
+        n=$((n + 1))
+        if (( SECONDS - start >= pass_budget )); then
+            left=$((left + 1))
+            continue
+        fi
+        input="$work/$name-$n.md"
+        case "$file" in
+            *.gz) gzip -dc "$file" >"$input" 2>/dev/null || { unreadable=$((unreadable + 1)); continue; } ;;
+            *) cp "$file" "$input" 2>/dev/null || { unreadable=$((unreadable + 1)); continue; } ;;
+        esac
+        errors_file="$work/$name-$n.err"
+        "$bin/tessel" bind "$input" -o "$work/book" --reader "$bin/tessel-reader" -q "$@" \
+            >/dev/null 2>"$errors_file"
+        status=$?
+        if [ $status -eq 1 ] && grep -q "that a Markdown text may have" "$errors_file"; then
+            too_big=$((too_big + 1)) # refused by the read limit, which names it
+            continue
+        fi
+        if [ $status -eq 0 ]; then
+            bound=$((bound + 1))
+        elif [ $status -eq 1 ] && grep -Eq "^$input:[0-9]+:[0-9]+: [^w]" "$errors_file"; then
+            positioned=$((positioned + 1))
+            errors=$((errors + $(grep -Ec "^$input:[0-9]+:[0-9]+: [^w]" "$errors_file")))
+            checks+=("$input" "$errors_file" "$file")
+            continue
+        else
+            echo "FAIL: bind of $file ($name) ended with status $status and no positioned error"
+            grep -v ": warning: " "$errors_file" | head -3
+            failures=$((failures + 1))
+        fi
+        rm -f "$input" "$errors_file"
+    done
+    # Every error against the character it names, all files at once.
+    if [ $check_places -eq 1 ] && [ ${#checks[@]} -gt 0 ] &&
+        ! python3 "$here/markdown_corpus_places.py" "${checks[@]}" >"$work/places.out"; then
+        echo "FAIL ($name): $(grep -c '^misplaced' "$work/places.out") errors stand at the wrong place"
+        head -10 "$work/places.out"
         failures=$((failures + 1))
-        continue
     fi
-    "$bin/tessel" bind "$input" -o "$work/book" --reader "$bin/tessel-reader" -q "${options[@]}" \
-        >/dev/null 2>"$work/bind.err"
-    status=$?
-    if [ $status -eq 0 ]; then
-        bound=$((bound + 1))
-    elif [ $status -eq 1 ] && grep -Eq "^$input:[0-9]+:[0-9]+: [^w]" "$work/bind.err"; then
-        positioned=$((positioned + 1))
-        grep -q "49,999" "$work/bind.err" && too_big=$((too_big + 1))
-    else
-        echo "FAIL: bind of $file ended with status $status and no positioned error"
-        grep -v ": warning: " "$work/bind.err" | head -3
-        failures=$((failures + 1))
-    fi
-done
-echo "markdown corpus: ${#files[@]} files in $((SECONDS - start)) s: $bound bind," \
-     "$positioned fail with a positioned error, $refused are larger than a Markdown text may be" \
-     "($too_big over 49,999 bytes in all)," \
-     "$unreadable unreadable, $left not reached in ${budget} s, $failures faults"
+    echo "markdown corpus, $name: ${#files[@]} files in $((SECONDS - start)) s: $bound bind," \
+         "$positioned fail with $errors positioned errors (each at its character)," \
+         "$too_big are larger than a Markdown text may be, $unreadable unreadable," \
+         "$left not reached in $pass_budget s"
+}
+run_pass plain
+run_pass transliterate --transliterate
+echo "markdown corpus: $failures faults"
 [ $failures -eq 0 ]

@@ -36,8 +36,26 @@ TEST(MarkdownImport, EveryConstructGivesItsSource) {
         {"a paragraph filled to the width",
          "One two three four five six seven eight nine ten eleven twelve.\n", 30,
          "One two three four five six\nseven eight nine ten eleven\ntwelve.\n"},
-        {"a word wider than the width is cut", "aaaaaaaaaaaaaaaaaaaaaaaaa bb\n", 20,
-         "aaaaaaaaaaaaaaaaaaaa\naaaaa bb\n"},
+        {"a word wider than the width stands whole on its line", "x aaaaaaaaaaaaaaaaaaaaaaaaa bb\n",
+         20, "x\naaaaaaaaaaaaaaaaaaaaaaaaa\nbb\n"},
+        {"a word wider than the screen goes on after the continuation mark",
+         "x " + std::string(100, 'a') + "\n", 78,
+         "x\n" + std::string(80, 'a') + "\n\u00bb" + std::string(20, 'a') + "\n"},
+        {"in a list item, the screen beside the indent", "- " + std::string(90, 'b') + "\n", 78,
+         "\u2219 " + std::string(78, 'b') + "\n  \u00bb" + std::string(12, 'b') + "\n"},
+        {"table columns narrower before a word is split",
+         "| Architectures | Notes on it |\n|---|---|\n| x | many words in this long cell "
+         "here |\n",
+         30,
+         "┌───────────────┬────────────┐\n"
+         "│ {b Architectures} │ {b Notes on}   │\n"
+         "│               │ {b it}         │\n"
+         "├───────────────┼────────────┤\n"
+         "│ x             │ many words │\n"
+         "│               │ in this    │\n"
+         "│               │ long cell  │\n"
+         "│               │ here       │\n"
+         "└───────────────┴────────────┘\n"},
         {"hard breaks keep their lines", "line one  \nline two\n", 78, "line one\nline two\n"},
         {"a bullet list with hanging indents, a nested ordered list",
          "- first item with enough words to wrap around\n- second\n  1. nested one\n"
@@ -72,6 +90,10 @@ TEST(MarkdownImport, EveryConstructGivesItsSource) {
          "<div>x</div>\n\nText <span>in</span> ![alt text](p.png) [site](https://x.org) "
          "<https://y.org>\n",
          78, "Text in alt text site <https://x.org> https://y.org\n"},
+        {"struck text keeps its tildes; bold and italic together keep both",
+         "~~struck~~ and ***both*** and **bold *inner***.\n", 78,
+         "~~struck~~ and {b {i both}} and {b bold }{b {i inner}}.\n"},
+        {"front matter is never text", "---\nlayout: post\n---\nText.\n", 78, "Text.\n"},
         {"characters without a code page 437 form stay for bind to report",
          "It\u2019s \u201cquoted\u201d\n", 78, "It\u2019s \u201cquoted\u201d\n"},
     };
@@ -114,10 +136,19 @@ TEST(MarkdownImport, EveryHeadingGetsAnAnchorOfItsOwn) {
         std::string anchor;
     };
     const std::vector<Heading> headings = {
-        {"Intro", "intro"}, {"Intro", "intro-1"},   {"intro", "intro-2"},
-        {"\u00e9", "h-"},   {"\u00fc", "h--2"},     {"\u00f6", "h--3"},
-        {"h--4", "h--4"},   {"\u00e4", "h--5"},     {"", "h--6"},
-        {"?!", "h--1"},     {"\U0001F600", "h--7"}, {"Contents", "contents-2"},
+        {"Intro", "intro"},
+        {"Intro", "intro-1"},
+        {"intro", "intro-2"},
+        {"\u00e9", "e"},
+        {"\u00fc", "u"},
+        {"\u00d6", "o"},
+        {"\u00dc\u00dfe", "usse"},
+        {"\u0416\u0443\u043a", "h-"},
+        {"h-", "h--2"},
+        {"", "h--3"},
+        {"?!", "h--1"},
+        {"\U0001F600", "h--2-2"},
+        {"Contents", "contents-2"},
     };
     HeadingIds ids;
     ids.reserve_anchor("contents");
@@ -125,7 +156,41 @@ TEST(MarkdownImport, EveryHeadingGetsAnAnchorOfItsOwn) {
         EXPECT_EQ(ids.add(heading.text), heading.anchor) << heading.text;
     }
     EXPECT_EQ(ids.anchor_for("INTRO-1"), "intro-1") << "a link's case does not matter";
-    EXPECT_EQ(ids.anchor_for("%C3%BC"), "h--2");
+    EXPECT_EQ(ids.anchor_for("%C3%BC"), "u");
+    EXPECT_EQ(ids.anchor_for("%C3%9C%C3%9Fe"), "usse");
+    EXPECT_EQ(ids.anchor_for("\u0436\u0443\u043a"), "h-") << "a link in Cyrillic resolves";
+}
+
+TEST(MarkdownImport, HeadingIdsFollowGitHubsRule) {
+    // GitHub's rule: the heading's text composed and in lower case (a final sigma as ς); each
+    // blank becomes '-'; letters, marks, digits, '_' and '-' stay; other punctuation, symbols and
+    // emoji go.
+    struct IdCase {
+        const char* heading;
+        const char* id;
+    };
+    const IdCase cases[] = {
+        {"Getting Started", "getting-started"},
+        {"\u00dcber Gr\u00f6\u00dfe", "\u00fcber-gr\u00f6\u00dfe"}, // German
+        {"\u00c9t\u00e9 \u00e0 l\u2019h\u00f4tel : caf\u00e9",
+         "\u00e9t\u00e9-\u00e0-lh\u00f4tel--caf\u00e9"}, // French
+        {"Za\u017c\u00f3\u0142\u0107 G\u0119\u015bl\u0105 Ja\u017a\u0144",
+         "za\u017c\u00f3\u0142\u0107-g\u0119\u015bl\u0105-ja\u017a\u0144"}, // Polish
+        {"\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440!",
+         "\u043f\u0440\u0438\u0432\u0435\u0442-\u043c\u0438\u0440"}, // Russian
+        {"\u039f\u0394\u039f\u03a3 \u0391\u03b8\u03b7\u03bd\u03ce\u03bd",
+         "\u03bf\u03b4\u03bf\u03c2-\u03b1\u03b8\u03b7\u03bd\u03ce\u03bd"}, // Greek, final sigma
+        {"\u65e5\u672c\u8a9e\u306e\u898b\u51fa\u3057",
+         "\u65e5\u672c\u8a9e\u306e\u898b\u51fa\u3057"}, // Japanese
+        {"\U0001F680 Launch", "-launch"},               // emoji
+        {"?! \u2026 ***", "--"},                        // punctuation only
+        {"C++ & C#", "c--c"},
+        {"foo_bar-baz v2.0", "foo_bar-baz-v20"},
+        {"cafe\u0301", "caf\u00e9"}, // a combining accent is composed first
+    };
+    for (const IdCase& c : cases) {
+        EXPECT_EQ(github_id(c.heading), c.id) << c.heading;
+    }
 }
 
 TEST(MarkdownImport, LinksNearEachOtherNeverShareADigit) {
@@ -176,6 +241,155 @@ TEST(MarkdownImport, TransliterationWritesStandInsAndCountsThem) {
     EXPECT_EQ(summary.total(), 7u);
     EXPECT_EQ(summary.text().find("7 characters replaced by stand-ins: \u201c -> \" (2), "), 0u)
         << summary.text();
+}
+
+TEST(MarkdownImport, FrontMatterAndTheTitle) {
+    // The front matter sets the title and the book's settings and is never text; the command
+    // line's settings come before it; a first heading is the title only before any body text.
+    struct TitleCase {
+        const char* what;
+        std::string markdown;
+        ImportOptions options;
+        std::string source;
+        std::string diagnostic; // "LINE:COLUMN: message" of the one diagnostic, or ""
+    };
+    ImportOptions plain;
+    plain.title = "file";
+    ImportOptions given = plain;
+    given.given_title = "Given";
+    given.print = "printer";
+    given.colours = "3";
+    ImportOptions narrow = plain;
+    narrow.width = 30;
+    narrow.width_given = true;
+    const std::string front = "---\ntitle: Coding Style\ncategory: guide\ntessel:\n  print: file\n"
+                              "  colours: normal 1F highlight 1E bar 70\n  address: by {me}\n"
+                              "  width: 20\n  codepage: 437\n---\n";
+    const std::string words = "one two three four five six seven\n";
+    const TitleCase cases[] = {
+        {"the front matter's title and settings, its width", front + words, plain,
+         "@title Coding Style\n@allow tenth-link\n@print file\n"
+         "@colours normal 1F highlight 1E bar 70\n@address by \\{me\\}\n"
+         "one two three four\nfive six seven\n",
+         ""},
+        {"the command line before the front matter", front + words, given,
+         "@title Given\n@allow tenth-link\n@print printer\n@colours 3\n@address by \\{me\\}\n"
+         "one two three four\nfive six seven\n",
+         ""},
+        {"--width before the front matter's", front + words, narrow,
+         "@title Coding Style\n@allow tenth-link\n@print file\n"
+         "@colours normal 1F highlight 1E bar 70\n@address by \\{me\\}\n"
+         "one two three four five six\nseven\n",
+         ""},
+        {"a heading first is the title", "# Head\n\ntext\n", plain,
+         "@title Head\n@allow tenth-link\n{anchor head}text\n", ""},
+        {"raw HTML before the heading is no body text", "<!-- badges -->\n# Head\n\ntext\n", plain,
+         "@title Head\n@allow tenth-link\n{anchor head}text\n", ""},
+        {"a heading after body text stays in the body", "text\n\n# Head\n", plain,
+         "@title file\n@allow tenth-link\n{anchor contents}{b Contents}\n\n  {link 1 head}  "
+         "Head\n\n",
+         ""},
+        {"a first heading is the title before the front matter's",
+         "---\ntitle: Book\n---\n# Head\n\ntext\n", plain,
+         "@title Head\n@allow tenth-link\n{anchor head}text\n", ""},
+        {"the front matter's title before a heading after body text",
+         "---\ntitle: Book\n---\ntext\n\n# Head\n", plain,
+         "@title Book\n@allow tenth-link\n{anchor contents}", ""},
+        {"--title leaves the first heading in the body", "# Head\n", given,
+         "@title Given\n@allow tenth-link\n@print printer\n@colours 3\n{anchor contents}", ""},
+        {"an unknown setting is a warning with a suggestion", "---\ntessel:\n  widht: 40\n---\nx\n",
+         plain, "@title file\n@allow tenth-link\nx\n",
+         "3:3: front matter: tessel has no setting 'widht'; did you mean 'width'?; it is left "
+         "alone"},
+        {"a value out of range is an error at the value", "---\ntessel:\n  print: always\n---\nx\n",
+         plain, "@title file\n@allow tenth-link\nx\n",
+         "3:10: front matter: print wants none, printer or file, not 'always'"},
+        {"YAML that cannot be read is an error that says where", "---\ntitle: [open\n---\nx\n",
+         plain, "@title file\n@allow tenth-link\nx\n",
+         "3:1: the front matter is not YAML: did not find expected ',' or ']' while parsing a "
+         "flow sequence that begins at 2:8"},
+        {"a rule and an underlined heading are no front matter", "---\nNot a map\n---\n", plain,
+         "@title file\n@allow tenth-link\n", ""},
+    };
+    for (const TitleCase& c : cases) {
+        Diagnostics diagnostics;
+        const ImportedSource result =
+            import_markdown(Bytes(c.markdown.begin(), c.markdown.end()), c.options, diagnostics);
+        EXPECT_EQ(result.text.substr(0, c.source.size()), c.source) << c.what << "\n"
+                                                                    << result.text;
+        const std::vector<Diagnostic> found = diagnostics.in_source_order();
+        if (c.diagnostic.empty()) {
+            EXPECT_TRUE(found.empty()) << c.what << ": " << found.front().message;
+        } else {
+            ASSERT_EQ(found.size(), 1u) << c.what;
+            EXPECT_EQ(std::to_string(found[0].origin.line) + ":" +
+                          std::to_string(found[0].origin.column) + ": " + found[0].message,
+                      c.diagnostic)
+                << c.what;
+        }
+    }
+}
+
+TEST(MarkdownImport, EveryKindOfCharacterThePageLacksHasItsStandIn) {
+    // Each kind that the documentation promises, by its rule: quotes, dashes, blanks, signs,
+    // arrows by their direction, box drawing, letters with marks (composed or not, in any
+    // alphabet that has the plain letter), compatibility forms, geometric shapes, emoji.
+    struct StandInCase {
+        const char32_t* character;
+        const char32_t* stand_in;
+    };
+    const StandInCase cases[] = {
+        {U"\u201e", U"\""},
+        {U"\u2014", U"--"},
+        {U"\u2009", U" "},
+        {U"\u200b", U""},
+        {U"\ufe0f", U""},
+        {U"\u2260", U"!="},
+        {U"\u20ac", U"EUR"},
+        {U"\u2122", U"(TM)"},
+        {U"\u21d2", U"=>"},
+        {U"\u21e8", U"=>"},
+        {U"\u21a0", U"->"},
+        {U"\u21a9", U"<-"},
+        {U"\u21c5", U"^v"},
+        {U"\u2794", U"->"},
+        {U"\u27f9", U"==>"},
+        {U"\u2501", U"\u2550"},
+        {U"\u00e3", U"a"},
+        {U"\u0151", U"o"},
+        {U"\u0142", U"l"},
+        {U"\u010d", U"c"},
+        {U"\u0219", U"s"},
+        {U"\u1ebf", U"e"},
+        {U"\u01c6", U"dz"},
+        {U"\u2139", U"i"},
+        {U"\u00b9", U"1"},
+        {U"\ufb01", U"fi"},
+        {U"\uff21", U"A"},
+        {U"\u25fc", U"\u25a0"},
+        {U"\u2023", U"\u2219"},
+        {U"\u25a1", U"[]"},
+        {U"\U0001F680", U":rocket:"},
+        {U"\U0001F0CF", U"*"},
+        {U"\U0001F1E9", U"D"},
+        {U"\U0001F3FD", U""},
+    };
+    for (const StandInCase& c : cases) {
+        const auto stand_in = stand_in_for(c.character[0]);
+        ASSERT_TRUE(stand_in.has_value()) << static_cast<uint32_t>(c.character[0]);
+        EXPECT_EQ(*stand_in, c.stand_in) << static_cast<uint32_t>(c.character[0]);
+    }
+    for (const char32_t none : {U'\u0416', U'\u65e5', U'\u03b2'}) {
+        EXPECT_FALSE(stand_in_for(none).has_value()) << static_cast<uint32_t>(none);
+    }
+
+    // The summary names what would print as nothing by its code point.
+    TransliterationSummary summary;
+    for (const char32_t c : {U'\ufe0f', U'\u2009', U'\u2019'}) {
+        summary.record(c);
+    }
+    EXPECT_EQ(summary.text(), "3 characters replaced by stand-ins: U+2009 -> a blank (1), "
+                              "\u2019 -> ' (1), U+FE0F -> nothing (1)");
 }
 
 TEST(MarkdownImport, NestingAsDeepAsTheTextAllows) {
@@ -329,10 +543,102 @@ TEST_F(MarkdownBindTest, FaultsStandAtTheirMarkdownPlacesWhateverComesBefore) {
     }
 }
 
+// Every diagnostic of a Markdown bind: once, in the text's order, at the line and column of the
+// character it names, whatever construct holds it.
+TEST_F(MarkdownBindTest, EveryFaultIsReportedOnceAtItsCharacter) {
+    const std::string reader = make_reader();
+    const std::string lacks = " has no code page 437 form";
+    struct ExactCase {
+        const char* what;
+        std::string markdown;
+        bool transliterate;
+        std::vector<std::string> diagnostics; // "LINE:COLUMN: message", all of them, in order
+    };
+    const ExactCase cases[] = {
+        {"headings of every level, a chapter's also on the contents page",
+         "# T\n\n### Deep \u2019x\n\n## Chap \u2019y\n\n#### Four \u2019\n",
+         false,
+         {"3:10: '\u2019' (U+2019)" + lacks, "5:9: '\u2019' (U+2019)" + lacks,
+          "7:11: '\u2019' (U+2019)" + lacks}},
+        {"the title heading",
+         "# Title \u2019s\n\ntext\n",
+         false,
+         {"1:9: '\u2019' (U+2019)" + lacks}},
+        {"code in a list item, indented and fenced",
+         "- item\n\n      code \u2019\n\n  ```\n  fen \u2019\n  ```\n",
+         false,
+         {"3:12: '\u2019' (U+2019)" + lacks, "6:7: '\u2019' (U+2019)" + lacks}},
+        {"literal braces and escapes before the character",
+         "a {b} \\* {c} \u2019 and `{x}` \u2019\n",
+         false,
+         {"1:14: '\u2019' (U+2019)" + lacks + " (2 times on this line)"}},
+        {"emphasis before the character",
+         "**a** *b* ***c*** \u2019\n",
+         false,
+         {"1:19: '\u2019' (U+2019)" + lacks}},
+        {"a table's cells",
+         "| a | b\u2019 |\n|---|---|\n| x \u2019 | {y} \u2019 |\n",
+         false,
+         {"1:8: '\u2019' (U+2019)" + lacks,
+          "3:5: '\u2019' (U+2019)" + lacks + " (2 times on this line)"}},
+        {"a quote and its lazy line",
+         "> a\n> b \u2019\nlazy \u2019\n",
+         false,
+         {"2:5: '\u2019' (U+2019)" + lacks, "3:6: '\u2019' (U+2019)" + lacks}},
+        {"an entity, named as written",
+         "a &Rarr; b &amp; &hellip;\n",
+         false,
+         {"1:3: '&Rarr;' (U+21A0)" + lacks, "1:18: '&hellip;' (U+2026)" + lacks}},
+        {"bytes that are not UTF-8, as in a source",
+         "a \xff b \xc3\n",
+         false,
+         {"1:3: byte FFh is not UTF-8: a Markdown text is written in UTF-8",
+          "1:7: byte C3h is not UTF-8: a Markdown text is written in UTF-8"}},
+        {"a letter and its combining accent are the letter",
+         "cafe\u0301 \u2019\n",
+         false,
+         {"1:7: '\u2019' (U+2019)" + lacks}},
+        {"code is never given stand-ins: its characters stay errors at their places",
+         "`\u201cx\u201d` \u2019\n\n```\nq \u2014\n```\n",
+         true,
+         {"1:2: '\u201c' (U+201C)" + lacks, "1:4: '\u201d' (U+201D)" + lacks,
+          "4:3: '\u2014' (U+2014)" + lacks}},
+    };
+    for (const ExactCase& c : cases) {
+        write("faults.md", c.markdown);
+        std::vector<std::string> arguments = {"bind",         path("faults.md"), "-o",
+                                              path("faults"), "--reader",        reader};
+        if (c.transliterate) {
+            arguments.emplace_back("--transliterate");
+        }
+        EXPECT_EQ(run(arguments), 1) << c.what;
+        std::vector<std::string> found;
+        err_ = "\n" + err_;
+        const std::string prefix = path("faults.md") + ":";
+        for (size_t at = 0; (at = err_.find("\n" + prefix, at)) != std::string::npos;) {
+            const size_t end = err_.find('\n', at + 1);
+            found.push_back(err_.substr(at + 1 + prefix.size(), end - at - 1 - prefix.size()));
+            at = end;
+        }
+        EXPECT_EQ(found, c.diagnostics) << c.what << "\n" << err_;
+        EXPECT_NE(err_.find(std::to_string(c.diagnostics.size()) +
+                            (c.diagnostics.size() == 1 ? " error;" : " errors;")),
+                  std::string::npos)
+            << c.what << "\n"
+            << err_;
+    }
+}
+
 TEST_F(MarkdownBindTest, ImportWritesTheSourceThatBindsToTheSameBook) {
     const std::string reader = make_reader();
     write("notes.txt", std::string("# Notes\n\n## One\n\nA line.\n"));
-    ASSERT_EQ(run({"import", path("notes.txt"), "-o", path("notes.tsl")}), 0) << err_;
+    // A file not named as Markdown is imported only when asked to (a book source would
+    // become one filled paragraph).
+    EXPECT_EQ(run({"import", path("notes.txt"), "-o", path("notes.tsl")}), 1);
+    EXPECT_NE(err_.find("give --from markdown"), std::string::npos) << err_;
+    EXPECT_NE(::access(path("notes.tsl").c_str(), F_OK), 0);
+    ASSERT_EQ(run({"import", path("notes.txt"), "--from", "markdown", "-o", path("notes.tsl")}), 0)
+        << err_;
     ASSERT_EQ(run({"bind", path("notes.tsl"), "-o", path("a"), "--reader", reader}), 0) << err_;
     ASSERT_EQ(
         run({"bind", path("notes.txt"), "--from", "markdown", "-o", path("b"), "--reader", reader}),

@@ -33,6 +33,12 @@ TEST(SourceFeatures, WrapFillsParagraphsAndKeepsIndentedLines) {
         {"a word wider than the width stands alone", "@wrap 4\nab abcdefg cd\n",
          bytes_of("ab\rabcdefg\rcd\r")},
         {"a TAB counts 8", "@wrap 10\n{tab}a b\n", bytes_of("\ta\rb\r")},
+        {"a box drawn at the margin stays as it is",
+         "@wrap 40\nText\nhere\n\u2554\u2550\u2550\u2557\n\u2551 Ti "
+         "\u2551\n\u255a\u2550\u2550\u255d\n"
+         "\u2588\u2588 more\nwords\n",
+         bytes_of("Text here\r\xC9\xCD\xCD\xBB\r\xBA Ti \xBA\r\xC8\xCD\xCD\xBC\r\xDB\xDB "
+                  "more\rwords\r")},
         {"{byte 32} is no place to break", "@wrap 3\na{byte 32}b c\n", bytes_of("a b\rc\r")},
         {"@wrap off stops filling", "@wrap 10\na\nb\n@wrap off\nc\nd\n", bytes_of("a b\rc\rd\r")},
         {"stand-ins with @transliterate", "@transliterate on\n\u201cHi\u201d \u2014 ok\u2026\n",

@@ -1,7 +1,12 @@
 #include "commands/arguments.h"
 
 #include "book/reader_templates.h"
+#include "commands/book_input.h"
+#include "commands/usage.h"
+#include "source/suggestions.h"
+
 #include "screen/argument_number.h"
+#include <algorithm>
 
 namespace tessel {
 
@@ -98,6 +103,16 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     }
     ToolRequest request;
     request.command = *command;
+    if (*command == Command::help && arguments.size() == 2 && command_usage_named(arguments[1])) {
+        request.help_for = arguments[1]; // "tessel help bind"
+        return {request, {}};
+    }
+    if (*command == Command::targets && arguments.size() == 2 &&
+        (arguments[1] == "--help" || arguments[1] == "-h")) {
+        request.command = Command::help;
+        request.help_for = arguments[0];
+        return {request, {}};
+    }
     if (*command == Command::help || *command == Command::version || *command == Command::targets) {
         if (arguments.size() > 1) {
             return failure("'" + arguments[0] + "' takes no arguments");
@@ -106,6 +121,7 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     }
     const std::string& name = arguments[0];
     std::optional<std::string> colour_text;
+    std::vector<std::string> given; // the options given, by their names
     bool have_input = false;
     bool options_ended = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -124,25 +140,31 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
         }
         if (word == "--help" || word == "-h") {
             request.command = Command::help;
+            request.help_for = name;
             return {request, {}};
         }
         if (word == "--raw") {
+            given.push_back("--raw");
             request.raw = true;
             continue;
         }
         if (word == "--all-targets") {
+            given.push_back("--all-targets");
             request.all_targets = true;
             continue;
         }
         if (word == "--book") {
+            given.push_back("--book");
             request.book = true;
             continue;
         }
         if (word == "--transliterate") {
+            given.push_back("--transliterate");
             request.transliterate = true;
             continue;
         }
         if (word == "-q" || word == "--quiet") {
+            given.push_back("--quiet");
             request.quiet = true;
             continue;
         }
@@ -153,12 +175,13 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             option = word.substr(0, equals);
             value = word.substr(equals + 1);
         }
-        const bool takes_value = option == "-o" || option == "--output" || option == "--reader" ||
-                                 option == "--colours" || option == "--colors" ||
-                                 option == "--target" || option == "--against" ||
-                                 option == "--from" || option == "--width";
-        if (!takes_value) {
-            return failure("unknown option '" + word + "'");
+        const OptionUsage* usage = option_named(option);
+        if (!usage) {
+            return failure("unknown option '" + word + "'" + did_you_mean(option, option_words()));
+        }
+        given.push_back(usage->name);
+        if (!usage->value) {
+            return failure("option " + option + " takes no value");
         }
         if (!value) {
             if (i + 1 >= arguments.size()) {
@@ -190,6 +213,14 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
                 return failure("--width wants a number of columns 20..80, not '" + *value + "'");
             }
             request.width = static_cast<uint32_t>(width);
+            request.width_given = true;
+        } else if (option == "--title") {
+            request.title = *value;
+        } else if (option == "--print") {
+            if (*value != "none" && *value != "printer" && *value != "file") {
+                return failure("--print wants none, printer or file, not '" + *value + "'");
+            }
+            request.print = *value;
         } else {
             colour_text = *value;
         }
@@ -245,16 +276,49 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     if (request.raw && what != Command::bind && what != Command::extract && what != Command::html) {
         return failure("--raw applies to bind, html and extract only");
     }
+    const bool markdown_book =
+        (what == Command::bind || what == Command::html || what == Command::check ||
+         what == Command::preview || what == Command::import) &&
+        !request.raw && reads_markdown(request);
+    if ((!request.title.empty() || !request.print.empty()) && !markdown_book) {
+        return failure("--title and --print apply to a Markdown text (a source sets @title and "
+                       "@print)");
+    }
+    if (colour_text && markdown_book) {
+        // A scheme number, or the three attributes as for --raw.
+        const std::string& text = *colour_text;
+        const bool digits =
+            text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && std::stoi(text) <= 18) {
+            request.markdown_colours = text;
+        } else if (const auto list = parse_colour_list(text)) {
+            request.markdown_colours = "normal " + text.substr(3, 2) + " highlight " +
+                                       text.substr(6, 2) + " bar " + text.substr(0, 2);
+        } else {
+            return failure("--colours wants a scheme 0..18 or BAR,NORMAL,HIGHLIGHT, two hex "
+                           "digits each (70,9F,9E), not '" +
+                           text + "'");
+        }
+        colour_text.reset();
+    }
     if (colour_text) {
         if ((what != Command::bind && what != Command::html) || !request.raw) {
-            return failure("--colours applies to bind --raw and html --raw only (a source sets "
-                           "@colours)");
+            return failure("--colours applies to bind --raw, html --raw and a Markdown text only "
+                           "(a source sets @colours)");
         }
         request.colours = parse_colour_list(*colour_text);
         if (!request.colours) {
             return failure("--colours wants BAR,NORMAL,HIGHLIGHT, two hex digits each (70,9F,9E), "
                            "not '" +
                            *colour_text + "'");
+        }
+    }
+    // Whatever the checks above leave: an option that the command does not take at all.
+    const CommandUsage* usage = command_usage_named(name);
+    for (const std::string& option : given) {
+        if (usage && std::find(usage->options.begin(), usage->options.end(), option) ==
+                         usage->options.end()) {
+            return failure(option + " does not apply to " + name);
         }
     }
     return {request, {}};

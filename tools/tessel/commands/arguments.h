@@ -35,10 +35,15 @@ struct ToolRequest {
     bool raw = false;
     bool book = false;                             // html --book: the input is a book
     std::optional<std::array<uint8_t, 3>> colours; // --colours: bar, normal, highlight
-    std::string from;           // --from: "markdown" or "tessel"; empty: by the extension
-    uint32_t width = 78;        // --width: the columns that Markdown text is filled to
-    bool transliterate = false; // --transliterate
-    bool quiet = false;         // -q: bind prints no summary
+    std::string from;    // --from: "markdown" or "tessel"; empty: by the extension
+    uint32_t width = 78; // --width: the columns that Markdown text is filled to
+    bool width_given = false;
+    std::string title;            // --title: a Markdown book's title
+    std::string print;            // --print: none, printer or file, for a Markdown book
+    std::string markdown_colours; // --colours for a Markdown book, as "@colours" takes it
+    bool transliterate = false;   // --transliterate
+    bool quiet = false;           // -q: bind prints no summary
+    std::string help_for;         // help: the command whose help is asked for ("" the tool's)
 };
 
 struct ParsedArguments {

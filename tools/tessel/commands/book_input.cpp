@@ -33,6 +33,18 @@ bool reads_markdown(const ToolRequest& request) {
     return ends_with(request.input, ".md") || ends_with(request.input, ".markdown");
 }
 
+ImportOptions import_options_of(const ToolRequest& request) {
+    ImportOptions options;
+    options.width = request.width;
+    options.width_given = request.width_given;
+    options.transliterate = request.transliterate;
+    options.title = title_from_file_name(request.input);
+    options.given_title = request.title;
+    options.print = request.print;
+    options.colours = request.markdown_colours;
+    return options;
+}
+
 std::string title_from_file_name(const std::string& path) {
     const size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -53,21 +65,15 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
     Diagnostics diagnostics;
     CompiledBook book;
     if (reads_markdown(request)) {
-        Diagnostics import_diagnostics;
-        ImportOptions options;
-        options.width = request.width;
-        options.transliterate = request.transliterate;
-        options.title = title_from_file_name(path);
-        ImportedSource imported = import_markdown(input->bytes, options, import_diagnostics);
-        import_diagnostics.print(err, path);
-        if (import_diagnostics.has_errors()) {
-            err << "tessel: " << path << ": " << errors_text(import_diagnostics) << "; no " << made
-                << " written\n";
-            return std::nullopt;
-        }
-        // The source's diagnostics at their places in the Markdown text.
-        diagnostics.set_source_map(std::move(imported.map));
-        book = compile_source(Bytes(imported.text.begin(), imported.text.end()), diagnostics);
+        ImportedSource imported =
+            import_markdown(input->bytes, import_options_of(request), diagnostics);
+        // The source's diagnostics at their places in the Markdown text, in one list with the
+        // import's own.
+        Diagnostics source_diagnostics;
+        source_diagnostics.set_source_map(std::move(imported.map));
+        book =
+            compile_source(Bytes(imported.text.begin(), imported.text.end()), source_diagnostics);
+        diagnostics.add_mapped(source_diagnostics);
         book.transliterated = std::move(imported.transliterated);
     } else {
         CompileOptions options;

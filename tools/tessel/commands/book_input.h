@@ -3,6 +3,7 @@
 // compiled into a book with its diagnostics reported.
 
 #include "commands/arguments.h"
+#include "markdown/markdown_import.h"
 #include "source/book_compiler.h"
 
 #include <iosfwd>
@@ -13,6 +14,8 @@ namespace tessel {
 
 // True when the request reads Markdown: --from markdown, or a name ending in .md or .markdown.
 bool reads_markdown(const ToolRequest& request);
+// How the request asks a Markdown text to be imported.
+ImportOptions import_options_of(const ToolRequest& request);
 
 // The title of a book made from a Markdown file without a title heading: its name.
 std::string title_from_file_name(const std::string& path);

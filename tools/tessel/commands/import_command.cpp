@@ -11,6 +11,13 @@ namespace tessel {
 
 int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     const std::string& path = request.input;
+    if (!reads_markdown(request)) {
+        // A book source imported as Markdown would become one filled paragraph.
+        err << "tessel: " << path
+            << ": import reads Markdown, and the name does not end in .md or .markdown; give "
+               "--from markdown to read it as Markdown\n";
+        return 1;
+    }
     std::string reason;
     const auto input = read_whole_file(path, reason, markdown_read_limit);
     if (!input) {
@@ -18,13 +25,22 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
         return 1;
     }
     Diagnostics import_diagnostics;
-    ImportOptions options;
-    options.width = request.width;
-    options.transliterate = request.transliterate;
-    options.title = title_from_file_name(path);
-    const ImportedSource imported = import_markdown(input->bytes, options, import_diagnostics);
+    ImportedSource imported =
+        import_markdown(input->bytes, import_options_of(request), import_diagnostics);
+    const Bytes source(imported.text.begin(), imported.text.end());
+    // What binding the source will say: at its own lines in a file written, the faults to mend
+    // there; at the Markdown text's places when the source goes to standard output or is not
+    // written.
+    Diagnostics diagnostics;
+    const CompiledBook book = compile_source(source, diagnostics);
+    const bool to_output = request.output.empty() || request.output == "-";
+    const bool import_failed = import_diagnostics.has_errors();
+    if (import_failed || to_output) {
+        diagnostics.set_source_map(std::move(imported.map));
+        import_diagnostics.add_mapped(diagnostics);
+    }
     import_diagnostics.print(err, path);
-    if (import_diagnostics.has_errors()) {
+    if (import_failed) {
         err << "tessel: " << path << ": " << errors_text(import_diagnostics)
             << "; no source written\n";
         return 1;
@@ -32,8 +48,6 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
     if (!imported.transliterated.empty()) {
         err << "tessel: " << path << ": " << imported.transliterated.text() << '\n';
     }
-    const Bytes source(imported.text.begin(), imported.text.end());
-    const bool to_output = request.output.empty() || request.output == "-";
     if (to_output) {
         out.write(imported.text.data(), static_cast<std::streamsize>(imported.text.size()));
     } else {
@@ -46,18 +60,16 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
             err << "tessel: " << request.output << ": cannot write: " << reason << '\n';
             return 1;
         }
+        diagnostics.print(err, request.output);
     }
-    // What binding the source will say, at its own lines: the faults to mend there.
-    Diagnostics diagnostics;
-    const CompiledBook book = compile_source(source, diagnostics);
-    const std::string name = to_output ? std::string("<standard output>") : request.output;
-    diagnostics.print(err, name);
+    // The errors as they were shown: at the Markdown text's places each fault once, or at the
+    // source's lines.
+    const Diagnostics& shown = to_output ? import_diagnostics : diagnostics;
     if (diagnostics.has_errors()) {
-        err << "tessel: " << name << ": written; " << diagnostics.error_count()
-            << (diagnostics.error_count() == 1 ? " error" : " errors")
-            << " to mend before it binds\n";
+        err << "tessel: " << (to_output ? path : request.output) << ": written; "
+            << errors_text(shown) << " to mend before it binds\n";
     } else if (!to_output) {
-        out << name << ": " << book_summary(book.document) << '\n';
+        out << request.output << ": " << book_summary(book.document) << '\n';
     }
     return 0;
 }

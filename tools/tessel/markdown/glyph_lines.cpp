@@ -2,6 +2,8 @@
 
 #include "source/source_text.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 namespace {
@@ -16,12 +18,18 @@ const char* group_opening(Emphasis emphasis) {
         return "{i ";
     case Emphasis::bold:
         return "{b ";
+    case Emphasis::bold_italic:
+        return "{b {i ";
     case Emphasis::code:
         return "{u ";
     case Emphasis::none:
         break;
     }
     return "";
+}
+
+const char* group_closing(Emphasis emphasis) {
+    return emphasis == Emphasis::bold_italic ? "}}" : emphasis == Emphasis::none ? "" : "}";
 }
 
 } // namespace
@@ -35,7 +43,8 @@ Glyphs glyphs_of(const std::u32string& text, Origin origin, Emphasis emphasis) {
     return glyphs;
 }
 
-std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width) {
+std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width, uint32_t room) {
+    room = std::max({room, width, 2u});
     std::vector<Glyphs> lines(1);
     size_t at = 0;
     while (at < text.size()) {
@@ -61,9 +70,13 @@ std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width) {
         if (!lines.back().empty()) {
             lines.back().push_back(text[at - 1]);
         }
+        // A word wider than the width stands whole on its line while the screen has room; one
+        // wider than that goes on at the next line's start, after the continuation mark.
         for (size_t i = at; i < end; ++i) {
-            if (lines.back().size() >= width) {
+            if (lines.back().size() >= room) {
                 lines.emplace_back();
+                lines.back().push_back(
+                    {continuation_mark, Emphasis::none, text[i].origin, no_link});
             }
             lines.back().push_back(text[i]);
         }
@@ -100,32 +113,40 @@ std::string write_line(const SourceLineOut& line, const std::vector<LabelledLink
     for (size_t i = 0; i < end; ++i) {
         const Glyph& glyph = line.glyphs[i];
         if (glyph.emphasis != open) {
-            if (open != Emphasis::none) {
-                put("}");
-            }
+            put(group_closing(open));
             put(group_opening(glyph.emphasis));
             open = glyph.emphasis;
+            expected = {0, 0};
         }
+        // Each character maps to its own place; after markup (an escape, a group's brace) the
+        // columns of the source go on from where the markup ends.
+        const auto map_here = [&] {
+            if (mapped.spans.back().from_column == column) {
+                mapped.spans.back() = {column, glyph.origin.line, glyph.origin.column};
+            } else {
+                mapped.spans.push_back({column, glyph.origin.line, glyph.origin.column});
+            }
+        };
         if (glyph.origin.line != expected.line || glyph.origin.column != expected.column) {
-            mapped.spans.push_back({column, glyph.origin.line, glyph.origin.column});
+            map_here();
         }
         expected = {glyph.origin.line, glyph.origin.column + 1};
         if (glyph.link != no_link) {
             const LabelledLink& link = links[static_cast<size_t>(glyph.link)];
             put("{link " + std::string(1, link.digit) + " " + link.anchor + "}");
+            expected = {0, 0};
             continue;
         }
         const char32_t c = glyph.character;
         if (c == U'{' || c == U'}' || c == U'\\' || (c == U'@' && text.empty())) {
             put("\\");
+            map_here();
         }
         std::string character;
         append_utf8(character, c);
         put(character);
     }
-    if (open != Emphasis::none) {
-        put("}");
-    }
+    put(group_closing(open));
     return text;
 }
 

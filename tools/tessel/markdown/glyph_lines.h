@@ -11,8 +11,8 @@
 
 namespace tessel {
 
-// The emphasis of a character: {i ...}, {b ...}, {u ...} in the source.
-enum class Emphasis : uint8_t { none, italic, bold, code };
+// The emphasis of a character: {i ...}, {b ...}, {b {i ...}}, {u ...} in the source.
+enum class Emphasis : uint8_t { none, italic, bold, bold_italic, code };
 
 constexpr char32_t hard_break = U'\n'; // a line break inside a paragraph
 constexpr int no_link = -1;
@@ -26,9 +26,14 @@ struct Glyph {
 };
 using Glyphs = std::vector<Glyph>;
 
+// What begins a line that goes on with a word too wide for the screen (byte 175).
+constexpr char32_t continuation_mark = U'»';
+
 // Fills `text` into lines of at most `width` columns, breaking at blanks; a word longer than
-// the width is cut into pieces of the width.
-std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width);
+// the width stands alone on its line, whole when it fits in `room` columns (what the screen has
+// left beside the line's indent), else continued on the next line after the continuation mark.
+// Words are never cut at other places.
+std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width, uint32_t room = 0);
 
 // Glyphs of a plain text, all from one place.
 Glyphs glyphs_of(const std::u32string& text, Origin origin, Emphasis emphasis = Emphasis::none);

@@ -1,5 +1,11 @@
 #include "markdown/heading_ids.h"
 
+#include "book/file_access.h"
+#include "source/source_text.h"
+#include "source/transliteration.h"
+#include "source/unicode_text.h"
+
+#include <algorithm>
 #include <vector>
 
 namespace tessel {
@@ -41,28 +47,83 @@ std::string percent_decoded(const std::string& text) {
     return out;
 }
 
-std::string lower_case(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+std::u32string decoded_text(const std::string& text) {
+    const Bytes bytes(text.begin(), text.end());
+    std::u32string out;
+    for (size_t at = 0; at < bytes.size();) {
+        char32_t c = 0;
+        const size_t length = decode_one(bytes, at, c);
+        out.push_back(length == 0 ? U'\uFFFD' : c);
+        at += std::max<size_t>(length, 1);
+    }
+    return out;
+}
+
+std::string utf8_text(const std::u32string& text) {
+    std::string out;
+    for (const char32_t c : text) {
+        append_utf8(out, c);
+    }
+    return out;
+}
+
+// Lower case as a browser's toLowerCase gives it: a capital sigma that ends a word is ς.
+std::u32string lower_case(const std::u32string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = lower_case_of(text[i]);
+        if (text[i] == U'Σ') {
+            const bool after_letter = i > 0 && is_cased_letter(text[i - 1]);
+            const bool before_letter = i + 1 < text.size() && is_cased_letter(text[i + 1]);
+            c = after_letter && !before_letter ? U'ς' : U'σ';
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// What GitHub keeps of a heading in its id: letters, marks, digits and letter numbers, '_'
+// and its kin, and '-'; a blank becomes '-'; everything else goes.
+std::u32string id_characters(const std::u32string& text) {
+    std::u32string id;
+    for (const char32_t c : lower_case(composed(text))) {
+        if (c == U' ') {
+            id += U'-';
+        } else if (c == U'-' || is_letter(c) || is_mark(c) ||
+                   is_decimal_digit_or_letter_number(c) || is_connector_punctuation(c)) {
+            id += c;
         }
     }
-    return text;
+    return id;
+}
+
+// The anchor name of an id, in the letters a source's anchor names are made of: the plain
+// letters inside each character (ü -> u, ß -> ss), what has none left out.
+std::string anchor_name_of(const std::string& id) {
+    std::string name;
+    for (const char32_t c : decoded_text(id)) {
+        if (c < 0x80) {
+            if (is_ascii_letter(static_cast<char>(c)) || is_ascii_digit(static_cast<char>(c)) ||
+                c == U'-' || c == U'_') {
+                name += static_cast<char>(c);
+            }
+            continue;
+        }
+        const std::u32string plain = c == U'ß' ? U"ss" : stand_in_for(c).value_or(U"");
+        for (const char32_t p : plain) {
+            if (p < 0x80 &&
+                (is_ascii_letter(static_cast<char>(p)) || is_ascii_digit(static_cast<char>(p)))) {
+                name += static_cast<char>(lower_case_of(p));
+            }
+        }
+    }
+    return name;
 }
 
 } // namespace
 
 std::string github_id(const std::string& text) {
-    std::string id;
-    for (const char c : lower_case(text)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_' || byte >= 0x80) {
-            id += c;
-        } else if (c == ' ') {
-            id += '-';
-        }
-    }
-    return id;
+    return utf8_text(id_characters(decoded_text(text)));
 }
 
 std::string HeadingIds::add(const std::string& text) {
@@ -70,12 +131,7 @@ std::string HeadingIds::add(const std::string& text) {
     const int uses = id_uses_[base]++;
     const std::string id = uses == 0 ? base : base + "-" + std::to_string(uses);
     // An anchor name: ASCII letters, digits, '-' and '_', beginning with a letter.
-    std::string name;
-    for (const char c : id) {
-        if (is_ascii_letter(c) || is_ascii_digit(c) || c == '-' || c == '_') {
-            name += c;
-        }
-    }
+    std::string name = anchor_name_of(id);
     if (name.empty() || !is_ascii_letter(name[0])) {
         name = "h-" + name;
     }
@@ -91,8 +147,9 @@ std::string HeadingIds::add(const std::string& text) {
 }
 
 std::string HeadingIds::anchor_for(const std::string& fragment) const {
-    const std::string id = percent_decoded(fragment);
-    for (const std::string& key : {id, lower_case(id), github_id(id)}) {
+    const std::u32string id = composed(decoded_text(percent_decoded(fragment)));
+    for (const std::string& key :
+         {utf8_text(id), utf8_text(lower_case(id)), github_id(utf8_text(id))}) {
         if (const auto found = anchors_.find(key); found != anchors_.end()) {
             return found->second;
         }

@@ -27,8 +27,8 @@ class HeadingIds {
     std::map<std::string, int> next_number_; // anchor name -> the next "-N" to try for it
 };
 
-// GitHub's id of a heading: lower case, blanks as '-', punctuation other than '-' and '_' left
-// out (letters beyond ASCII kept).
+// GitHub's id of a heading (composed, in lower case): letters, marks, digits and '_' kept,
+// blanks as '-', other punctuation, symbols and emoji left out.
 std::string github_id(const std::string& text);
 
 } // namespace tessel

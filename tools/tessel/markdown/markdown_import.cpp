@@ -1,11 +1,16 @@
 #include "markdown/markdown_import.h"
 
+#include "book/number_text.h"
 #include "common/cp437.h"
+#include "common/screen_width.h"
+#include "markdown/front_matter.h"
 #include "markdown/glyph_lines.h"
 #include "markdown/heading_ids.h"
 #include "markdown/table_layout.h"
+#include "source/source_parser.h"
 #include "source/source_text.h"
 #include "source/suggestions.h"
+#include "source/unicode_text.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>
@@ -44,6 +49,23 @@ struct Frame {
     bool tight = false; // inside a tight list: no blank lines between its blocks
 };
 
+// The columns the screen has for a line of the frame, beside its indent and marks.
+uint32_t screen_room(const Frame& frame) {
+    const size_t prefix = std::max(frame.prefix.size(), frame.first_prefix.size());
+    const auto columns = static_cast<size_t>(screen_columns);
+    return prefix < columns ? static_cast<uint32_t>(columns - prefix) : 1;
+}
+
+// The first block of the document that shows something: raw HTML (badges, comments) is left
+// out of the book, so it stands before no text.
+cmark_node* first_shown_block(cmark_node* document) {
+    cmark_node* node = cmark_node_first_child(document);
+    while (node && cmark_node_get_type(node) == CMARK_NODE_HTML_BLOCK) {
+        node = cmark_node_next(node);
+    }
+    return node;
+}
+
 std::string type_of(cmark_node* node) {
     const char* name = cmark_node_get_type_string(node);
     return name ? name : "";
@@ -77,16 +99,31 @@ std::u32string decoded(const char* utf8) {
     return text;
 }
 
+// A byte of the text that is no character: not UTF-8, or a NUL.
+struct Fault {
+    size_t at = 0; // in the readable text, where U+FFFD stands for it
+    uint8_t byte = 0;
+};
+
+struct ReadableText {
+    Bytes text;
+    std::vector<uint8_t> weight; // each byte's characters of the text: 0 inside a character
+    std::vector<Fault> faults;
+};
+
 struct Chapter {
     std::string anchor;
-    std::u32string text;
+    Glyphs text; // at the heading's own places, so that a fault in it is reported there once
     Origin origin;
 };
 
 class MarkdownImporter {
   public:
-    MarkdownImporter(const Bytes& markdown, const ImportOptions& options, Diagnostics& diagnostics)
-        : markdown_(markdown), options_(options), diagnostics_(diagnostics) {
+    MarkdownImporter(const ReadableText& readable, const FrontMatter& front_matter,
+                     const ImportOptions& options, Diagnostics& diagnostics)
+        : markdown_(readable.text), front_matter_(front_matter), options_(options),
+          diagnostics_(diagnostics) {
+        const Bytes& markdown = readable.text;
         // Lines end as CommonMark ends them: with LF, CR LF or a CR alone.
         line_starts_.push_back(0);
         for (size_t i = 0; i < markdown.size(); ++i) {
@@ -102,11 +139,17 @@ class MarkdownImporter {
             size_t i = start;
             for (; i < markdown.size() && markdown[i] != '\n' && markdown[i] != '\r'; ++i) {
                 column_at_[i] = column;
-                column += (markdown[i] & 0xC0) != 0x80 ? 1 : 0;
+                column += readable.weight[i];
             }
             column_at_[i] = column;
             line_ends_.push_back(i);
             line_lengths_.push_back(column - 1);
+        }
+        for (const Fault& fault : readable.faults) {
+            const auto line = static_cast<uint32_t>(
+                std::upper_bound(line_starts_.begin(), line_starts_.end(), fault.at) -
+                line_starts_.begin());
+            faults_[{line, column_at_[fault.at]}] = fault.byte;
         }
     }
 
@@ -141,10 +184,19 @@ class MarkdownImporter {
     }
 
     void read_headings(cmark_node* document);
+    // A heading's characters at their places, without emphasis, links' labels or addresses.
+    Glyphs heading_text(cmark_node* node);
     std::u32string plain_text(cmark_node* node) const;
 
     // Inline text.
-    void add_text(const std::u32string& text, Origin origin, Emphasis emphasis, Glyphs& out);
+    // Characters from one place on; `code` keeps them as they are (no stand-ins); `written` is
+    // how the text wrote a character that an entity stands for.
+    void add_text(const std::u32string& text, Origin origin, Emphasis emphasis, Glyphs& out,
+                  bool code = false, const std::string& written = {});
+    void add_character(char32_t c, Origin origin, Emphasis emphasis, Glyphs& out, bool code = false,
+                       const std::string& written = {});
+    // A text node's characters at their places: escapes and entities take their written width.
+    void text_node(cmark_node* node, Emphasis emphasis, Glyphs& out);
     void inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out);
     void code_span(cmark_node* node, Glyphs& out);
     // After a link's text (from `before` in `out`): its label digit or its address.
@@ -166,21 +218,26 @@ class MarkdownImporter {
     // `origin`, that the rest of the text is left out.
     bool room_for(size_t characters, Origin origin);
     void contents_page();
+    // The book's settings from the command line or the front matter, as directive lines.
+    void settings_lines(ImportedSource& result);
     void give_out_digits();
 
     const Bytes& markdown_;
+    const FrontMatter& front_matter_;
     const ImportOptions& options_;
     Diagnostics& diagnostics_;
     std::vector<size_t> line_starts_;
     std::vector<size_t> line_ends_;      // the byte of each line's end (or the text's end)
     std::vector<uint32_t> line_lengths_; // in characters
     std::vector<uint32_t> column_at_;    // the column of each byte: 1 + characters before it
+    std::map<std::pair<uint32_t, uint32_t>, uint8_t> faults_; // by line and column
     Shift shift_;
 
     HeadingIds ids_;
     std::map<cmark_node*, std::string> heading_anchors_;
     cmark_node* title_heading_ = nullptr;
-    std::u32string title_;
+    Glyphs title_;
+    bool plain_walk_ = false; // the text of a heading for the title or the contents page only
     Origin title_origin_;
     int chapter_level_ = 1;
     std::vector<Chapter> chapters_;
@@ -237,6 +294,18 @@ std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
     return text;
 }
 
+Glyphs MarkdownImporter::heading_text(cmark_node* node) {
+    Glyphs text;
+    plain_walk_ = true;
+    block_inlines(node, Emphasis::none, text);
+    plain_walk_ = false;
+    for (Glyph& glyph : text) {
+        glyph.emphasis = Emphasis::none;
+        glyph.character = glyph.character == hard_break ? U' ' : glyph.character;
+    }
+    return text;
+}
+
 void MarkdownImporter::read_headings(cmark_node* document) {
     ids_.reserve_anchor("contents");
     std::vector<cmark_node*> headings;
@@ -260,9 +329,15 @@ void MarkdownImporter::read_headings(cmark_node* document) {
     const auto level_1 = std::count_if(headings.begin(), headings.end(), [](cmark_node* node) {
         return cmark_node_get_heading_level(node) == 1;
     });
-    if (!headings.empty() && cmark_node_get_heading_level(headings[0]) == 1 && level_1 == 1) {
+    // The title is the one level-1 heading when it stands before any body text (before the
+    // front matter's title, which a document's own first heading usually repeats); a title
+    // given on the command line leaves every heading in the text, and a heading after body
+    // text stays a heading of it.
+    if (options_.given_title.empty() && !headings.empty() &&
+        cmark_node_get_heading_level(headings[0]) == 1 && level_1 == 1 &&
+        first_shown_block(document) == headings[0]) {
         title_heading_ = headings[0];
-        title_ = plain_text(headings[0]);
+        title_ = heading_text(headings[0]);
         title_origin_ = place_of(headings[0]);
     }
     chapter_level_ = 7;
@@ -273,34 +348,149 @@ void MarkdownImporter::read_headings(cmark_node* document) {
     }
     for (cmark_node* node : headings) {
         if (node != title_heading_ && cmark_node_get_heading_level(node) == chapter_level_) {
-            chapters_.push_back({heading_anchors_[node], plain_text(node), place_of(node)});
+            chapters_.push_back({heading_anchors_[node], heading_text(node), place_of(node)});
         }
     }
 }
 
 void MarkdownImporter::add_text(const std::u32string& text, Origin origin, Emphasis emphasis,
-                                Glyphs& out) {
+                                Glyphs& out, bool code, const std::string& written) {
+    for (const char32_t c : text) {
+        add_character(c, origin, emphasis, out, code, written);
+        ++origin.column;
+    }
+}
+
+void MarkdownImporter::add_character(char32_t c, Origin origin, Emphasis emphasis, Glyphs& out,
+                                     bool code, const std::string& written) {
     // The parser's places of inlines on the lazy lines of a quote or a list item (lines
     // without the block's marks) may lie past the line's end: they are kept on the line.
-    const auto on_line = [&](Origin place) {
-        if (place.line >= 1 && place.line <= line_lengths_.size()) {
-            place.column = std::min(place.column, std::max(line_lengths_[place.line - 1], 1u));
+    Origin shown = origin;
+    if (shown.line >= 1 && shown.line <= line_lengths_.size()) {
+        shown.column = std::min(shown.column, std::max(line_lengths_[shown.line - 1], 1u));
+    }
+    code = code || emphasis == Emphasis::code;
+    if (c == U'\uFFFD') {
+        if (const auto fault = faults_.find({origin.line, origin.column}); fault != faults_.end()) {
+            diagnostics_.error(origin, fault->second == 0
+                                           ? "control character U+0000 in the text"
+                                           : "byte " + two_hex_digits(fault->second) +
+                                                 "h is not UTF-8: a Markdown text is written in "
+                                                 "UTF-8");
+            out.push_back({U'?', emphasis, shown, no_link});
+            return;
         }
-        return place;
-    };
-    for (const char32_t c : text) {
-        if (byte_of_glyph(c) < 0 && options_.transliterate) {
+    }
+    if (c >= 0x80 && byte_of_glyph(c) < 0) {
+        if (options_.transliterate && !code) {
             if (const auto stand_in = stand_in_for(c)) {
                 transliterated_.record(c);
                 for (const char32_t s : *stand_in) {
-                    out.push_back({s, emphasis, on_line(origin), no_link});
+                    out.push_back({s, emphasis, shown, no_link});
                 }
-                ++origin.column;
+                return;
+            }
+        }
+        if (!written.empty()) {
+            diagnostics_.error(origin, no_page_form_message(c, written));
+            out.push_back({U'?', emphasis, shown, no_link});
+            return;
+        }
+    }
+    out.push_back({c == U'\t' ? U' ' : c, emphasis, shown, no_link});
+}
+
+void MarkdownImporter::text_node(cmark_node* node, Emphasis emphasis, Glyphs& out) {
+    const std::u32string literal = decoded(cmark_node_get_literal(node));
+    int line = cmark_node_get_start_line(node);
+    int byte_column = cmark_node_get_start_column(node);
+    shifted(line, byte_column);
+    if (line < 1 || static_cast<size_t>(line) > line_starts_.size()) {
+        add_text(literal, place(line, byte_column), emphasis, out);
+        return;
+    }
+    size_t at = byte_at(line, byte_column);
+    const size_t end = line_ends_[static_cast<size_t>(line) - 1];
+    const auto here = [&] { return Origin{static_cast<uint32_t>(line), column_at_[at]}; };
+    // On the lazy lines of a quote or a list item (without the blocks' marks), the parser's
+    // column counts the marks all the same: the text stands where its first characters do,
+    // the place nearest the parser's on the line.
+    if (!literal.empty() && at < end) {
+        std::string wanted;
+        for (size_t k = 0; k < literal.size() && wanted.size() < 12; ++k) {
+            const char32_t c = literal[k];
+            if (k > 0 && !(c >= U'0' && c <= U'9') && !(c >= U'a' && c <= U'z') &&
+                !(c >= U'A' && c <= U'Z') && c != U' ' && c < 0x80) {
+                break; // punctuation may stand escaped in the text
+            }
+            append_utf8(wanted, c);
+        }
+        const auto same = [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); };
+        // The marks the parser counts take a few columns for each block: the text is looked for
+        // near its place only, so that a long line of many texts costs no more than a short one.
+        constexpr size_t near = 256;
+        const size_t start = line_starts_[static_cast<size_t>(line) - 1];
+        const auto line_begin =
+            markdown_.begin() + static_cast<long>(at > start + near ? at - near : start);
+        const auto line_end = markdown_.begin() + static_cast<long>(std::min(end, at + near));
+        const auto parser_place = markdown_.begin() + static_cast<long>(at);
+        if (!std::equal(wanted.begin(), wanted.end(), parser_place,
+                        parser_place + std::min<long>(static_cast<long>(wanted.size()),
+                                                      line_end - parser_place),
+                        [](char b, uint8_t a) { return a == static_cast<uint8_t>(b); })) {
+            auto best = line_end;
+            for (auto found = std::search(line_begin, line_end, wanted.begin(), wanted.end(), same);
+                 found != line_end;
+                 found = std::search(found + 1, line_end, wanted.begin(), wanted.end(), same)) {
+                if (best == line_end ||
+                    std::abs(found - parser_place) < std::abs(best - parser_place)) {
+                    best = found;
+                }
+            }
+            if (best != line_end) {
+                at = static_cast<size_t>(best - markdown_.begin());
+            }
+        }
+    }
+    for (size_t i = 0; i < literal.size(); ++i) {
+        const char32_t c = literal[i];
+        if (at >= end) {
+            add_character(c, place(line, byte_column + 1000000), emphasis, out);
+            continue;
+        }
+        char32_t written = 0;
+        const size_t length = std::max<size_t>(decode_one(markdown_, at, written), 1);
+        const Origin origin = here();
+        // An entity: "&name;" or "&#number;", unless the text kept it as it stands.
+        if (written == U'&') {
+            size_t semicolon = at + 1;
+            while (semicolon < end && semicolon < at + 40 && markdown_[semicolon] != ';' &&
+                   markdown_[semicolon] != ' ' && markdown_[semicolon] != '&') {
+                ++semicolon;
+            }
+            const bool kept_as_written = c == U'&' && i + 1 < literal.size() && at + 1 < end &&
+                                         literal[i + 1] == static_cast<char32_t>(markdown_[at + 1]);
+            if (semicolon < end && markdown_[semicolon] == ';' && semicolon > at + 1 &&
+                !kept_as_written) {
+                const std::string entity(markdown_.begin() + static_cast<long>(at),
+                                         markdown_.begin() + static_cast<long>(semicolon + 1));
+                at = semicolon + 1;
+                add_character(c, origin, emphasis, out, false, entity);
                 continue;
             }
         }
-        out.push_back({c == U'\t' ? U' ' : c, emphasis, on_line(origin), no_link});
-        ++origin.column;
+        if (written == c) {
+            at += length;
+            add_character(c, origin, emphasis, out);
+            continue;
+        }
+        if (written == U'\\' && at + 1 < end && markdown_[at + 1] == c) {
+            at += 2; // an escaped punctuation character
+            add_character(c, origin, emphasis, out);
+            continue;
+        }
+        at += length;
+        add_character(c, origin, emphasis, out);
     }
 }
 
@@ -320,6 +510,10 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
         }
         const cmark_node_type type = cmark_node_get_type(node);
         if (event == CMARK_EVENT_EXIT) {
+            if (type_of(node) == "strikethrough" && !plain_walk_) {
+                add_text(U"~~", out.empty() ? inline_place_of(node) : out.back().origin, emphasis,
+                         out);
+            }
             emphasis = open.back().outside;
             if (type == CMARK_NODE_LINK) {
                 link_end(node, emphasis, open.back().text_start, out);
@@ -330,7 +524,7 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
         const Origin origin = inline_place_of(node);
         switch (type) {
         case CMARK_NODE_TEXT:
-            add_text(decoded(cmark_node_get_literal(node)), origin, emphasis, out);
+            text_node(node, emphasis, out);
             continue;
         case CMARK_NODE_CODE:
             code_span(node, out);
@@ -351,10 +545,17 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
         // A container, entered and left even when empty: emphasis, strong, a link, an image
         // (its alt text), strikethrough.
         open.push_back({emphasis, out.size()});
-        if (type == CMARK_NODE_EMPH && emphasis == Emphasis::none) {
-            emphasis = Emphasis::italic;
-        } else if (type == CMARK_NODE_STRONG && emphasis != Emphasis::code) {
-            emphasis = Emphasis::bold;
+        if (type == CMARK_NODE_EMPH) {
+            emphasis = emphasis == Emphasis::none   ? Emphasis::italic
+                       : emphasis == Emphasis::bold ? Emphasis::bold_italic
+                                                    : emphasis;
+        } else if (type == CMARK_NODE_STRONG) {
+            emphasis = emphasis == Emphasis::none     ? Emphasis::bold
+                       : emphasis == Emphasis::italic ? Emphasis::bold_italic
+                                                      : emphasis;
+        } else if (type_of(node) == "strikethrough" && !plain_walk_) {
+            // Struck text keeps its tildes: the screen has no line through letters.
+            add_text(U"~~", origin, emphasis, out);
         }
     }
     cmark_iter_free(iter);
@@ -453,6 +654,9 @@ void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
 }
 
 void MarkdownImporter::link_end(cmark_node* node, Emphasis emphasis, size_t before, Glyphs& out) {
+    if (plain_walk_) {
+        return;
+    }
     const Origin origin = inline_place_of(node);
     const std::string url = cmark_node_get_url(node) ? cmark_node_get_url(node) : "";
     if (!url.empty() && url[0] == '#') {
@@ -487,6 +691,9 @@ void MarkdownImporter::link_end(cmark_node* node, Emphasis emphasis, size_t befo
 }
 
 void MarkdownImporter::html_inline(cmark_node* node, Glyphs& out) {
+    if (plain_walk_) {
+        return;
+    }
     std::string html = cmark_node_get_literal(node) ? cmark_node_get_literal(node) : "";
     std::string tag;
     for (const char c : html) {
@@ -578,7 +785,7 @@ void MarkdownImporter::block(cmark_node* node, Frame& frame) {
             return; // a paragraph of raw HTML only
         }
         put_blank(frame);
-        for (const Glyphs& line : fill_glyphs(text, frame.width)) {
+        for (const Glyphs& line : fill_glyphs(text, frame.width, screen_room(frame))) {
             put_line(frame, line, line.empty() ? origin : line.front().origin);
         }
         return;
@@ -665,7 +872,7 @@ void MarkdownImporter::heading(cmark_node* node, Frame& frame) {
         bottom.push_back(glyph(U'╝'));
         put_line(frame, bottom, origin);
     } else {
-        const std::vector<Glyphs> lines = fill_glyphs(text, frame.width);
+        const std::vector<Glyphs> lines = fill_glyphs(text, frame.width, screen_room(frame));
         size_t widest = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             put_line(frame, lines[i], origin, i == 0 ? anchor : std::string());
@@ -685,28 +892,52 @@ void MarkdownImporter::code_block(cmark_node* node, Frame& frame) {
     char fence_character = 0;
     const bool fenced =
         cmark_node_get_fenced(node, &fence_length, &fence_offset, &fence_character) != 0;
-    const std::u32string literal = decoded(cmark_node_get_literal(node));
+    const std::string literal_bytes =
+        cmark_node_get_literal(node) ? cmark_node_get_literal(node) : "";
     put_blank(frame);
     uint32_t line = origin.line + (fenced ? 1 : 0);
     size_t at = 0;
-    while (at < literal.size()) {
-        size_t end = literal.find(U'\n', at);
-        if (end == std::u32string::npos) {
-            end = literal.size();
+    while (at < literal_bytes.size()) {
+        size_t end = literal_bytes.find('\n', at);
+        if (end == std::string::npos) {
+            end = literal_bytes.size();
         }
-        // The line as a terminal shows it: TABs to the next multiple of 8 columns.
-        std::u32string text = U"  ";
-        for (size_t i = at; i < end; ++i) {
-            if (literal[i] == U'\t') {
-                text.append(8 - (text.size() - 2) % 8, U' ');
-            } else {
-                text.push_back(literal[i]);
+        // The code line is the end of its Markdown line (after the marks of the blocks it
+        // stands in and its indent): each character at its own column there.
+        const std::string code = literal_bytes.substr(at, end - at);
+        size_t byte = 0;
+        bool placed = false;
+        if (line >= 1 && line <= line_starts_.size()) {
+            const size_t line_start = line_starts_[line - 1];
+            const size_t line_end = line_ends_[line - 1];
+            if (line_end - line_start >= code.size() &&
+                std::equal(code.begin(), code.end(),
+                           markdown_.begin() + static_cast<long>(line_end - code.size()),
+                           [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
+                byte = line_end - code.size();
+                placed = true;
             }
         }
-        Glyphs glyphs;
-        add_text(text.substr(2), {line, 1}, Emphasis::none, glyphs);
-        glyphs.insert(glyphs.begin(), 2, {U' ', Emphasis::none, {line, 1}, no_link});
-        put_line(frame, glyphs, {line, 1});
+        // The line as a terminal shows it: TABs to the next multiple of 8 columns.
+        Glyphs glyphs(2, {U' ', Emphasis::none, {line, 1}, no_link});
+        const Bytes code_bytes(code.begin(), code.end());
+        uint32_t column = 1;
+        for (size_t i = 0; i < code_bytes.size();) {
+            char32_t c = 0;
+            const size_t length = std::max<size_t>(decode_one(code_bytes, i, c), 1);
+            const Origin here{line, placed ? column_at_[byte + i] : column};
+            if (c == U'\t') {
+                const size_t blanks = 8 - (glyphs.size() - 2) % 8;
+                for (size_t k = 0; k < blanks; ++k) {
+                    glyphs.push_back({U' ', Emphasis::none, here, no_link});
+                }
+            } else {
+                add_text(std::u32string(1, c), here, Emphasis::none, glyphs, true);
+            }
+            i += length;
+            ++column;
+        }
+        put_line(frame, glyphs, {line, glyphs.size() > 2 ? glyphs[2].origin.column : 1});
         ++line;
         at = end + 1;
     }
@@ -809,8 +1040,7 @@ void MarkdownImporter::contents_page() {
         line.push_back({U'1', Emphasis::none, chapter.origin, static_cast<int>(links_.size() - 1)});
         line.push_back({U' ', Emphasis::none, chapter.origin, no_link});
         line.push_back({U' ', Emphasis::none, chapter.origin, no_link});
-        Glyphs title;
-        add_text(chapter.text, chapter.origin, Emphasis::none, title);
+        Glyphs title = chapter.text;
         const size_t room = options_.width > 5 ? options_.width - 5 : 1;
         if (title.size() > room) {
             title.resize(room - 3);
@@ -821,6 +1051,31 @@ void MarkdownImporter::contents_page() {
     }
     put_blank(frame);
     put_line(frame, Glyphs(options_.width, {rule_glyph, Emphasis::none, {1, 1}, no_link}), {1, 1});
+}
+
+void MarkdownImporter::settings_lines(ImportedSource& result) {
+    const auto put_setting = [&](const std::string& word, const std::string& given,
+                                 const std::optional<FrontMatterValue>& written) {
+        if (given.empty() && !written) {
+            return;
+        }
+        SourceLineOut line;
+        const Origin origin = given.empty() ? written->origin : Origin{1, 1};
+        line.glyphs =
+            glyphs_of(decoded(given.empty() ? written->text.c_str() : given.c_str()), origin);
+        line.origin = origin;
+        MappedLine mapped;
+        const std::string text = "@" + word + " " + write_line(line, links_, mapped);
+        for (SourceSpan& span : mapped.spans) {
+            span.from_column += static_cast<uint32_t>(word.size()) + 2;
+        }
+        mapped.spans.insert(mapped.spans.begin(), {1, origin.line, origin.column});
+        result.text += text + "\n";
+        result.map.lines.push_back(std::move(mapped));
+    };
+    put_setting("print", options_.print, front_matter_.print);
+    put_setting("colours", options_.colours, front_matter_.colours);
+    put_setting("address", {}, front_matter_.address);
 }
 
 // Label digits for the links, so that links near each other (on one screen) differ: each
@@ -878,10 +1133,17 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     read_headings(document);
     SourceLineOut title;
     title.origin = title_heading_ ? title_origin_ : Origin{1, 1};
-    if (!title_heading_) {
-        title_ = decoded(options_.title.c_str());
+    if (!options_.given_title.empty()) {
+        add_text(decoded(options_.given_title.c_str()), title.origin, Emphasis::none, title.glyphs);
+    } else if (title_heading_) {
+        title.glyphs = title_;
+    } else if (front_matter_.title) {
+        title.origin = front_matter_.title->origin;
+        add_text(decoded(front_matter_.title->text.c_str()), title.origin, Emphasis::none,
+                 title.glyphs);
+    } else {
+        add_text(decoded(options_.title.c_str()), title.origin, Emphasis::none, title.glyphs);
     }
-    add_text(title_, title.origin, Emphasis::none, title.glyphs);
     lines_.push_back(title);
     blank_.push_back(false);
     contents_page();
@@ -924,8 +1186,9 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
             // The title line: "@title " in front of the text.
             text = "@title " + text;
             for (SourceSpan& span : mapped.spans) {
-                span.from_column = span.from_column == 1 ? 1 : span.from_column + 7;
+                span.from_column += 7;
             }
+            mapped.spans.insert(mapped.spans.begin(), {1, lines_[0].origin.line, 1});
         }
         result.text += text + "\n";
         result.map.lines.push_back(std::move(mapped));
@@ -941,6 +1204,7 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
                 result.text += "@allow " + kind + "\n";
                 result.map.lines.push_back({0, {{1, 1, 1}}});
             }
+            settings_lines(result);
         }
     }
     result.map.files.emplace_back();
@@ -948,37 +1212,113 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     return result;
 }
 
-// The text that the parser reads, so that its places are the places of the text: the
-// replacement character U+FFFD for each NUL and each byte that is not UTF-8 (which the parser
-// would otherwise replace by itself, moving the columns after them), without a byte order mark.
-Bytes readable_text(const Bytes& markdown) {
-    Bytes text;
-    text.reserve(markdown.size());
+// The text that the parser reads, so that its places are the places of the text: composed
+// (NFC) before anything else, so that a letter written with a combining accent is the letter;
+// the replacement character U+FFFD for each NUL and each byte that is not UTF-8 (which the
+// parser would otherwise replace by itself, moving the columns after them), without a byte
+// order mark. Each character keeps how many characters of the text it stands for, so that
+// places stay the text's own.
+ReadableText readable_text(const Bytes& markdown) {
+    ReadableText readable;
+    readable.text.reserve(markdown.size());
+    readable.weight.reserve(markdown.size());
     size_t at = 0;
     if (markdown.size() >= 3 && markdown[0] == 0xEF && markdown[1] == 0xBB && markdown[2] == 0xBF) {
         at = 3;
     }
-    static constexpr uint8_t replacement[] = {0xEF, 0xBF, 0xBD};
+    const auto put = [&](char32_t c, uint8_t weight) {
+        if (c < 0x80) {
+            readable.text.push_back(static_cast<uint8_t>(c));
+            readable.weight.push_back(weight);
+            return;
+        }
+        std::string utf8;
+        append_utf8(utf8, c);
+        for (size_t k = 0; k < utf8.size(); ++k) {
+            readable.text.push_back(static_cast<uint8_t>(utf8[k]));
+            readable.weight.push_back(k == 0 ? weight : 0);
+        }
+    };
+    std::u32string run; // characters since the last line end or fault, to be composed
+    const auto put_run = [&] {
+        for (size_t g = 0; g < run.size();) {
+            // Below U+0300 (where the combining marks begin) nothing joins two characters.
+            if (run[g] < 0x300 && (g + 1 == run.size() || run[g + 1] < 0x300)) {
+                put(run[g], 1);
+                ++g;
+                continue;
+            }
+            const size_t length = grapheme_length_at(run, g);
+            if (length == 1) {
+                put(run[g], 1); // one character alone is composed already
+                ++g;
+                continue;
+            }
+            const std::u32string grapheme = run.substr(g, length);
+            const std::u32string normal = composed(grapheme);
+            for (size_t k = 0; k < normal.size(); ++k) {
+                // The last character stands for what the composition took in.
+                const bool last = k + 1 == normal.size();
+                const size_t rest = grapheme.size() > k ? grapheme.size() - k : 0;
+                put(normal[k], static_cast<uint8_t>(last ? std::min<size_t>(rest, 255) : 1));
+            }
+            g += length;
+        }
+        run.clear();
+    };
     while (at < markdown.size()) {
         char32_t code_point = 0;
         const size_t length = decode_one(markdown, at, code_point);
         if (length == 0 || code_point == 0) {
-            text.insert(text.end(), replacement, replacement + sizeof replacement);
+            put_run();
+            readable.faults.push_back({readable.text.size(), markdown[at]});
+            put(U'\uFFFD', 1);
             ++at;
             continue;
         }
-        text.insert(text.end(), markdown.begin() + static_cast<long>(at),
-                    markdown.begin() + static_cast<long>(at + length));
+        if (code_point == U'\n' || code_point == U'\r') {
+            put_run();
+            put(code_point, 1);
+        } else {
+            run.push_back(code_point);
+        }
         at += length;
     }
-    return text;
+    put_run();
+    return readable;
 }
 
 } // namespace
 
 ImportedSource import_markdown(const Bytes& original, const ImportOptions& options,
                                Diagnostics& diagnostics) {
-    const Bytes markdown = readable_text(original);
+    ReadableText readable = readable_text(original);
+    const FrontMatter front_matter = read_front_matter(readable.text, diagnostics);
+    if (front_matter.length > 0) {
+        // The block is no text of the book: its lines stay, empty, so that places after it
+        // are the text's own.
+        ReadableText rest;
+        for (size_t i = 0; i < readable.text.size(); ++i) {
+            const uint8_t byte = readable.text[i];
+            if (i >= front_matter.length || byte == '\n' || byte == '\r') {
+                rest.text.push_back(byte);
+                rest.weight.push_back(readable.weight[i]);
+            }
+        }
+        for (Fault fault : readable.faults) {
+            if (fault.at >= front_matter.length) {
+                fault.at -= front_matter.length -
+                            (rest.text.size() - (readable.text.size() - front_matter.length));
+                rest.faults.push_back(fault);
+            }
+        }
+        readable = std::move(rest);
+    }
+    ImportOptions settings = options;
+    if (!options.width_given && front_matter.width) {
+        settings.width = static_cast<uint32_t>(std::stoi(front_matter.width->text));
+    }
+    const Bytes& markdown = readable.text;
     cmark_gfm_core_extensions_ensure_registered();
     std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(
         cmark_parser_new(CMARK_OPT_VALIDATE_UTF8), cmark_parser_free);
@@ -991,7 +1331,7 @@ ImportedSource import_markdown(const Bytes& original, const ImportOptions& optio
                       markdown.size());
     std::unique_ptr<cmark_node, void (*)(cmark_node*)> document(cmark_parser_finish(parser.get()),
                                                                 cmark_node_free);
-    MarkdownImporter importer(markdown, options, diagnostics);
+    MarkdownImporter importer(readable, front_matter, settings, diagnostics);
     return importer.run(document.get());
 }
 

@@ -16,8 +16,13 @@ namespace tessel {
 
 struct ImportOptions {
     uint32_t width = 78;        // the columns that text is filled to, at most 80
+    bool width_given = false;   // the width above was asked for: the front matter's is not used
     bool transliterate = false; // stand-ins for characters that code page 437 lacks
-    std::string title;          // the title when the text has no heading to give one
+    std::string title;          // the title when neither the front matter nor a heading gives one
+    // Settings asked for on the command line, before the front matter's ("": not asked for).
+    std::string given_title;
+    std::string print;   // none, printer or file
+    std::string colours; // what "@colours" takes: a scheme number or "normal XX ..."
 };
 
 struct ImportedSource {
@@ -26,9 +31,9 @@ struct ImportedSource {
     TransliterationSummary transliterated;
 };
 
-// Imports a Markdown text; what it drops or cannot follow is reported at its Markdown line and
-// column to `diagnostics` as warnings, and what no book can show (lists and quotes nested too
-// deep for the screen) as errors.
+// Imports a Markdown text (its front matter setting the title and the book's settings); what it
+// drops or cannot follow is reported at its Markdown line and column to `diagnostics` as warnings,
+// and what no book can show (lists and quotes nested too deep for the screen) as errors.
 ImportedSource import_markdown(const Bytes& markdown, const ImportOptions& options,
                                Diagnostics& diagnostics);
 

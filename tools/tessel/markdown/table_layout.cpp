@@ -41,12 +41,33 @@ std::vector<Glyphs> lay_out_table(const TableText& table, uint32_t width) {
     for (const uint32_t w : widths) {
         total += w;
     }
+    // Narrower columns first, each as narrow as its longest word; only when the words alone
+    // are too wide for the screen is one split, in the widest column.
+    std::vector<uint32_t> longest_word(columns, 1);
+    for (const auto& row : table.rows) {
+        for (size_t column = 0; column < columns && column < row.size(); ++column) {
+            uint32_t run = 0;
+            for (const Glyph& glyph : row[column]) {
+                run = glyph.character == U' ' || glyph.character == hard_break ? 0 : run + 1;
+                longest_word[column] = std::max(longest_word[column], run);
+            }
+        }
+    }
     while (total > room) {
-        const auto widest = std::max_element(widths.begin(), widths.end());
-        if (*widest <= 1) {
+        auto narrowed = widths.end();
+        for (auto it = widths.begin(); it != widths.end(); ++it) {
+            const size_t column = static_cast<size_t>(it - widths.begin());
+            if (*it > longest_word[column] && (narrowed == widths.end() || *it > *narrowed)) {
+                narrowed = it;
+            }
+        }
+        if (narrowed == widths.end()) {
+            narrowed = std::max_element(widths.begin(), widths.end());
+        }
+        if (*narrowed <= 1) {
             break;
         }
-        --*widest;
+        --*narrowed;
         --total;
     }
 

@@ -36,8 +36,9 @@ struct KeptFirst {
 } // namespace
 
 void Diagnostics::error(Origin origin, std::string message) {
-    add({origin, false, std::move(message), {}, 1});
-    ++error_count_;
+    if (add({origin, false, std::move(message), {}, 1})) {
+        ++error_count_;
+    }
 }
 
 void Diagnostics::warning(Origin origin, const std::string& kind, std::string message) {
@@ -46,19 +47,54 @@ void Diagnostics::warning(Origin origin, const std::string& kind, std::string me
     }
 }
 
-void Diagnostics::add(Diagnostic item) {
+void Diagnostics::add_mapped(const Diagnostics& other) {
+    std::vector<Kept> in_order = other.kept_;
+    std::sort(in_order.begin(), in_order.end(),
+              [](const Kept& a, const Kept& b) { return a.sequence < b.sequence; });
+    for (Kept& entry : in_order) {
+        const MappedPlace place =
+            other.map_.place_of(entry.item.origin.line, entry.item.origin.column);
+        entry.item.origin = {place.line, place.column};
+        if (entry.item.is_warning && allowed_.contains(entry.item.kind)) {
+            continue;
+        }
+        const bool is_error = !entry.item.is_warning;
+        if (add(std::move(entry.item)) && is_error) {
+            ++error_count_;
+        }
+    }
+    dropped_count_ += other.dropped_count_;
+}
+
+bool Diagnostics::add(Diagnostic item) {
+    // One report for one fault at one place, however often it was found there (a heading's
+    // text is also the contents page's line).
+    // Places compared where the lines come from (a filled line may hold two Markdown lines).
+    const MappedPlace place = map_.place_of(item.origin.line, item.origin.column);
+    const auto same_line = [&](const Kept& kept, bool column_too) {
+        const MappedPlace& other = kept.place;
+        return other.file == place.file && other.line == place.line &&
+               (!column_too || other.column == place.column);
+    };
+    for (const Kept& kept : kept_) {
+        if (kept.item.is_warning == item.is_warning && kept.item.message == item.message &&
+            same_line(kept, true)) {
+            return false;
+        }
+    }
     // One report for a message repeated on a line: a rule of 42 unknown characters is one fault.
     for (auto it = kept_.rbegin(); it != kept_.rend() && it->item.origin.line == item.origin.line;
          ++it) {
-        if (it->item.is_warning == item.is_warning && it->item.message == item.message) {
+        if (it->item.is_warning == item.is_warning && it->item.message == item.message &&
+            same_line(*it, false)) {
             ++it->item.count;
-            return;
+            return true;
         }
     }
-    Kept entry{std::move(item), reported_count_++};
+    Kept entry{std::move(item), reported_count_++, place};
     if (kept_.size() < most_shown) {
         kept_.push_back(std::move(entry));
-        return;
+        return true;
     }
     // Full: the new one takes the place of the last kept, when it comes before it.
     ++dropped_count_;
@@ -66,6 +102,7 @@ void Diagnostics::add(Diagnostic item) {
     if (KeptFirst{}(entry, *last)) {
         *last = std::move(entry);
     }
+    return true;
 }
 
 std::vector<Diagnostic> Diagnostics::in_source_order() const {
@@ -86,11 +123,14 @@ std::string Diagnostics::line_text(uint32_t line) const {
 
 void Diagnostics::print(std::ostream& err, const std::string& file_name) const {
     // A binary file given as a source need not fill the screen.
-    const std::vector<Diagnostic> sorted = in_source_order();
+    std::vector<Diagnostic> sorted = in_source_order();
     if (total_count() > sorted.size()) {
         err << file_name << ": showing the first " << sorted.size() << " of "
             << with_thousands(total_count()) << " errors and warnings"
             << (has_errors() ? " (the errors first)" : "") << '\n';
+        // A list that is cut shows why no book was written before what could wait.
+        std::stable_partition(sorted.begin(), sorted.end(),
+                              [](const Diagnostic& item) { return !item.is_warning; });
     }
     for (const Diagnostic& item : sorted) {
         const MappedPlace place = map_.place_of(item.origin.line, item.origin.column);

@@ -48,6 +48,11 @@ class Diagnostics {
     // Writes "FILE:LINE:COLUMN: message" (and "warning: " for warnings), one per line.
     void print(std::ostream& err, const std::string& file_name) const;
 
+    // Takes in what `other` reported, each at its place through `other`'s source map (the
+    // source made from a Markdown text reports at the text's places), so that one list holds
+    // both, each fault once.
+    void add_mapped(const Diagnostics& other);
+
     // The lines read from elsewhere (included files, a Markdown text): printed at their places.
     void set_source_map(SourceMap map) { map_ = std::move(map); }
     const SourceMap& source_map() const { return map_; }
@@ -57,9 +62,11 @@ class Diagnostics {
   private:
     struct Kept {
         Diagnostic item;
-        size_t sequence; // the order reported, for two at one place
+        size_t sequence;   // the order reported, for two at one place
+        MappedPlace place; // where it comes from, through the source map
     };
-    void add(Diagnostic item);
+    // False when the same fault was reported at the same place already.
+    bool add(Diagnostic item);
 
     std::vector<Kept> kept_;
     size_t reported_count_ = 0;

@@ -80,6 +80,24 @@ std::string quoted(const std::u32string& text) {
     return "'" + utf8_of(text) + "'";
 }
 
+bool is_picture_glyph(char32_t c) {
+    return (c >= 0x2500 && c <= 0x259F) || c == U'■';
+}
+
+std::string no_page_form_message(char32_t c, const std::string& written) {
+    std::string shown;
+    if (!written.empty()) {
+        shown = "'" + written + "' (" + code_point_name(c) + ")";
+    } else if (c >= 0xA0) {
+        shown = "'";
+        append_utf8(shown, c);
+        shown += "' (" + code_point_name(c) + ")";
+    } else {
+        shown = code_point_name(c);
+    }
+    return shown + " has no code page 437 form";
+}
+
 std::string code_point_name(char32_t c) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
@@ -123,9 +141,11 @@ ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& dia
 
 void SourceParser::parse_line(const SourceLine& line) {
     const bool directive = !line.text.empty() && line.text[0] == U'@';
-    // With @wrap, consecutive text lines that begin with a character make a paragraph.
-    const bool paragraph_line =
-        !directive && wrap_width_ > 0 && !line.text.empty() && !is_blank(line.text[0]);
+    // With @wrap, consecutive text lines that begin with a character make a paragraph; a line
+    // that begins with a box-drawing or block glyph is part of a picture (a box drawn at the
+    // margin) and stays as it is, as an indented line does.
+    const bool paragraph_line = !directive && wrap_width_ > 0 && !line.text.empty() &&
+                                !is_blank(line.text[0]) && !is_picture_glyph(line.text[0]);
     if (!paragraph_line) {
         end_paragraph();
     } else if (!paragraph_open_) {
@@ -216,15 +236,7 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
         }
     }
     if (byte < 0) {
-        std::string shown;
-        if (c >= 0xA0) {
-            shown = "'";
-            append_utf8(shown, c);
-            shown += "' (" + code_point_name(c) + ")";
-        } else {
-            shown = code_point_name(c);
-        }
-        diagnostics_.error(origin, shown + " has no code page 437 form");
+        diagnostics_.error(origin, no_page_form_message(c));
         return;
     }
     if (const char* meaning = meaning_in(target.place, byte)) {

@@ -95,6 +95,11 @@ class SourceParser {
 std::string quoted(const std::u32string& text);
 std::string utf8_of(const std::u32string& text);
 std::string code_point_name(char32_t c);
+// The error for a character that the page lacks, named as the text wrote it ("&Rarr;"), or as
+// itself when `written` is empty.
+std::string no_page_form_message(char32_t c, const std::string& written = {});
+// A box-drawing, shade or block glyph: ─ ║ ╔ ░ █ ▀ ■ ...
+bool is_picture_glyph(char32_t c);
 inline bool is_blank(char32_t c) {
     return c == U' ' || c == U'\t';
 }

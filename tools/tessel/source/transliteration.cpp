@@ -1,6 +1,9 @@
 #include "source/transliteration.h"
 
+#include "common/cp437.h"
+#include "source/source_parser.h"
 #include "source/source_text.h"
+#include "source/unicode_text.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,9 +25,28 @@ constexpr StandIn stand_ins[] = {
     {U'\u00B4', U"'"},
     {U'\u00B8', U","},
     {U'\u00BE', U"3/4"},
+    {U'\u00D0', U"D"},
     {U'\u00D7', U"x"},
+    {U'\u00D8', U"O"},
+    {U'\u00DE', U"Th"},
+    {U'\u00F0', U"d"},
+    {U'\u00F8', U"o"},
+    {U'\u00FE', U"th"},
+    {U'\u0110', U"D"},
+    {U'\u0111', U"d"},
+    {U'\u0126', U"H"},
+    {U'\u0127', U"h"},
+    {U'\u0131', U"i"},
+    {U'\u0138', U"k"},
+    {U'\u0141', U"L"},
+    {U'\u0142', U"l"},
+    {U'\u014A', U"N"},
+    {U'\u014B', U"n"},
     {U'\u0152', U"OE"},
     {U'\u0153', U"oe"},
+    {U'\u0166', U"T"},
+    {U'\u0167', U"t"},
+    {U'\u02BC', U"'"},
     {U'\u02C6', U"^"},
     {U'\u02DC', U"~"},
     {U'\u2002', U" "},
@@ -50,6 +72,7 @@ constexpr StandIn stand_ins[] = {
     {U'\u201F', U"\""},
     {U'\u2020', U"+"},
     {U'\u2021', U"++"},
+    {U'\u2023', U"\u2219"},
     {U'\u2026', U"..."},
     {U'\u202F', U" "},
     {U'\u2030', U"o/oo"},
@@ -57,6 +80,7 @@ constexpr StandIn stand_ins[] = {
     {U'\u2033', U"\""},
     {U'\u2039', U"<"},
     {U'\u203A', U">"},
+    {U'\u2043', U"-"},
     {U'\u2044', U"/"},
     {U'\u2060', U""},
     {U'\u20AC', U"EUR"},
@@ -105,9 +129,23 @@ constexpr StandIn stand_ins[] = {
     {U'\u256E', U"\u2510"},
     {U'\u256F', U"\u2518"},
     {U'\u2570', U"\u2514"},
+    {U'\u25A1', U"[]"},
+    {U'\u25AA', U"\u25A0"},
+    {U'\u25AB', U"[]"},
+    {U'\u25B4', U"\u25B2"},
     {U'\u25B6', U">"},
+    {U'\u25B8', U">"},
+    {U'\u25BE', U"\u25BC"},
     {U'\u25C0', U"<"},
+    {U'\u25C2', U"<"},
+    {U'\u25C6', U"*"},
+    {U'\u25C7', U"<>"},
     {U'\u25CF', U"*"},
+    {U'\u25E6', U"o"},
+    {U'\u25FB', U"[]"},
+    {U'\u25FC', U"\u25A0"},
+    {U'\u25FD', U"[]"},
+    {U'\u25FE', U"\u25A0"},
     {U'\u2605', U"*"},
     {U'\u2606', U"*"},
     {U'\u2610', U"[ ]"},
@@ -126,9 +164,19 @@ constexpr StandIn stand_ins[] = {
     {U'\u27E9', U">"},
     {U'\u27F5', U"<--"},
     {U'\u27F6', U"-->"},
+    {U'\u27F7', U"<-->"},
+    {U'\u27F8', U"<=="},
+    {U'\u27F9', U"==>"},
+    {U'\u27FA', U"<==>"},
+    {U'\u27FC', U"|->"},
     {U'\u2B05', U"<-"},
     {U'\u2B06', U"^"},
     {U'\u2B07', U"v"},
+    {U'\u2B0C', U"<->"},
+    {U'\u2B0D', U"^v"},
+    {U'\u2B1B', U"\u25A0"},
+    {U'\u2B1C', U"[]"},
+    {U'\u2B50', U"*"},
     {U'\uFE0E', U""},
     {U'\uFE0F', U""},
     {U'\uFEFF', U""},
@@ -147,35 +195,99 @@ constexpr StandIn stand_ins[] = {
     {U'\U0001F6A7', U":construction:"},
 };
 
-// Latin-1 letters (U+00C0..U+00FF) and Latin Extended-A (U+0100..U+017F): each letter
-// without its marks. Only the letters that code page 437 lacks are ever looked up.
-constexpr char32_t latin_1_letters[] =
-    U"AAAAAAECEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaeceeeeiiiidnooooo/ouuuuyty";
-constexpr char32_t latin_extended_a[] = U"AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkk"
-                                        U"LlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSsSs"
-                                        U"SsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
+// The arrows U+2190..U+21FF by the way they point: l r u d, h both ways across, v both ways
+// up and down; in capitals the double and white arrows; '.' those the table above names, or
+// none.
+constexpr char arrow_directions[] = "lurdhv....lrlrlurdlrlurdvlrlrhhdlrlrd....h..lluurrddhvhlurdh"
+                                    "hLHRLURDHV....LRlrudlurdlrLURDUUUUUUR..Vrvrlrhlrhlrh";
+static_assert(sizeof arrow_directions - 1 == 0x21FF - 0x2190 + 1);
 
-bool is_emoji(char32_t c) {
-    return (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF);
+std::optional<std::u32string> arrow_stand_in(char32_t c) {
+    if (c < 0x2190 || c > 0x21FF) {
+        // The heavy and feathered arrows among the dingbats all point to the right.
+        if (c >= 0x2794 && c <= 0x27BE && c != 0x27B0) {
+            return U"->";
+        }
+        return std::nullopt;
+    }
+    switch (arrow_directions[c - 0x2190]) {
+    case 'l':
+        return U"<-";
+    case 'r':
+        return U"->";
+    case 'u':
+    case 'U':
+        return U"^";
+    case 'd':
+    case 'D':
+        return U"v";
+    case 'h':
+        return U"<->";
+    case 'v':
+    case 'V':
+        return U"^v";
+    case 'L':
+        return U"<=";
+    case 'R':
+        return U"=>";
+    case 'H':
+        return U"<=>";
+    default:
+        return std::nullopt;
+    }
 }
 
-} // namespace
+bool is_emoji(char32_t c) {
+    return (c >= 0x1F000 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF);
+}
 
-std::optional<std::u32string> stand_in_for(char32_t c) {
+// A character a stand-in may be made of: one that the page has and that text may hold.
+bool page_shows(char32_t c) {
+    return c >= U' ' && byte_of_glyph(c) >= 32;
+}
+
+std::optional<std::u32string> named_stand_in(char32_t c) {
     const auto found =
         std::lower_bound(std::begin(stand_ins), std::end(stand_ins), c,
                          [](const StandIn& entry, char32_t key) { return entry.character < key; });
     if (found != std::end(stand_ins) && found->character == c) {
         return std::u32string(found->text);
     }
-    if (c >= 0xC0 && c <= 0xFF) {
-        return std::u32string(1, latin_1_letters[c - 0xC0]);
+    return arrow_stand_in(c);
+}
+
+} // namespace
+
+std::optional<std::u32string> stand_in_for(char32_t c) {
+    if (auto named = named_stand_in(c)) {
+        return named;
     }
-    if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x132 || c == 0x133) {
-            return std::u32string(c == 0x132 ? U"IJ" : U"ij");
+    // The plain characters inside it, without their marks (ã ș ℹ ¹ ﬁ): each one the page has,
+    // or one with a stand-in of its own (ǆ is d and ž, ž is z).
+    const std::u32string parts = compatibility_parts(c);
+    if (parts != std::u32string(1, c)) {
+        std::u32string text;
+        for (const char32_t part : parts) {
+            if (is_mark(part)) {
+                continue;
+            }
+            if (page_shows(part)) {
+                text += part;
+            } else if (const auto inner = named_stand_in(part)) {
+                text += *inner;
+            } else {
+                return std::nullopt;
+            }
         }
-        return std::u32string(1, latin_extended_a[c - 0x100]);
+        if (!text.empty()) {
+            return text;
+        }
+    }
+    if (c >= 0x1F1E6 && c <= 0x1F1FF) {
+        return std::u32string(1, U'A' + (c - 0x1F1E6)); // a flag's letters: 🇩🇪 -> DE
+    }
+    if ((c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0xE0020 && c <= 0xE007F)) {
+        return std::u32string(); // skin tones and the tags of a flag change only the picture
     }
     if (is_emoji(c)) {
         return std::u32string(U"*");
@@ -202,11 +314,17 @@ std::string TransliterationSummary::text() const {
     for (size_t i = 0; i < by_count.size() && i < most_named; ++i) {
         const auto [c, count] = by_count[i];
         text += i == 0 ? " " : ", ";
-        append_utf8(text, c);
+        if (is_invisible(c)) {
+            text += code_point_name(c); // a blank or a joiner printed would show nothing
+        } else {
+            append_utf8(text, c);
+        }
         text += " -> ";
         const std::u32string stand_in = *stand_in_for(c);
         if (stand_in.empty()) {
             text += "nothing";
+        } else if (stand_in == U" ") {
+            text += "a blank";
         } else {
             for (const char32_t s : stand_in) {
                 append_utf8(text, s);
