@@ -47,13 +47,10 @@ struct HeaderCase {
 
 TEST(DocumentIndex, HeaderLineForms) {
     const HeaderCase cases[] = {
-        {"#Title\rOne\r", 8, false, false},
-        {"pTitle\rOne\r", 8, true, false},
-        {"fTitle\rOne\r", 8, false, true},
-        {"p\rOne\r", 3, true, false},
+        {"#Title\rOne\r", 8, false, false}, {"pTitle\rOne\r", 8, true, false},
+        {"fTitle\rOne\r", 8, false, true},  {"p\rOne\r", 3, true, false},
         {"FTitle\rOne\r", 1, false, false}, // capitals are no header line
-        {"PTitle\rOne\r", 1, false, false},
-        {"Title\rOne\r", 1, false, false},
+        {"PTitle\rOne\r", 1, false, false}, {"Title\rOne\r", 1, false, false},
     };
     for (const HeaderCase& c : cases) {
         auto block = make_block(c.text);
@@ -76,9 +73,12 @@ TEST(DocumentIndex, HeaderLineForms) {
 
 TEST(DocumentIndex, PicksInLinesOneToNinetyNineOnly) {
     // A marker in the header line, markers in lines 98, 99 and 100.
-    std::string text = "#Menu \x0f" "5\r";
+    std::string text = "#Menu \x0f"
+                       "5\r";
     for (int line = 1; line <= 100; ++line) {
-        text += line >= 98 ? "x\x0f" "1\r" : "x\r";
+        text += line >= 98 ? "x\x0f"
+                             "1\r"
+                           : "x\r";
     }
     auto block = make_block(text);
     DocumentIndex index = index_of(*block);
@@ -91,7 +91,8 @@ TEST(DocumentIndex, PicksInLinesOneToNinetyNineOnly) {
 TEST(DocumentIndex, OnlyNinePicksAreKept) {
     std::string text;
     for (int i = 0; i < 12; ++i) {
-        text += "\x0f" "1\r";
+        text += "\x0f"
+                "1\r";
     }
     DocumentIndex index = index_of(*make_block(text));
     EXPECT_EQ(index.pick_count, 9);
@@ -120,28 +121,34 @@ TEST(DocumentIndex, HeaderLineWithoutCarriageReturnTakesTheWholeDocument) {
 }
 
 TEST(DocumentBlockCheck, RefusesBlocksOutsideTheFormat) {
+    const struct {
+        const char* what;
+        std::unique_ptr<DocumentBlock> block;
+        BlockFault fault;
+    } cases[] = {
+        {"a stored length of 0", make_block_with_length("", 0),
+         BlockFault::stored_length_too_small},
+        {"a stored length of 1", make_block_with_length("", 1),
+         BlockFault::stored_length_too_small},
+        {"a stored length of 50001", make_block_with_length("a\r", 50001),
+         BlockFault::stored_length_too_large},
+        {"a stored length of 65535", make_block_with_length("a\r", 65535),
+         BlockFault::stored_length_too_large},
+        {"a full block", make_block_with_length(std::string(49999, 'a'), 50000), BlockFault::none},
+        {"6,998 lines", make_block(std::string(6998, '\r')), BlockFault::none},
+        {"6,999 lines", make_block(std::string(6999, '\r')), BlockFault::too_many_lines},
+        {"6,998 CRs and an unterminated line after them", make_block(std::string(6998, '\r') + "x"),
+         BlockFault::too_many_lines},
+        {"a header line is no line", make_block("#T\r" + std::string(6998, '\r')),
+         BlockFault::none},
+    };
+    for (const auto& c : cases) {
+        uint32_t lines = 0;
+        EXPECT_EQ(check_document_block(*c.block, lines), c.fault) << c.what;
+    }
     uint32_t lines = 0;
-    EXPECT_EQ(check_document_block(*make_block_with_length("", 0), lines),
-              BlockFault::stored_length_too_small);
-    EXPECT_EQ(check_document_block(*make_block_with_length("", 1), lines),
-              BlockFault::stored_length_too_small);
-    EXPECT_EQ(check_document_block(*make_block_with_length("a\r", 50001), lines),
-              BlockFault::stored_length_too_large);
-    EXPECT_EQ(check_document_block(*make_block_with_length("a\r", 65535), lines),
-              BlockFault::stored_length_too_large);
-    EXPECT_EQ(check_document_block(*make_block_with_length(std::string(49999, 'a'), 50000), lines),
-              BlockFault::none);
-
-    EXPECT_EQ(check_document_block(*make_block(std::string(6998, '\r')), lines), BlockFault::none);
+    check_document_block(*make_block(std::string(6998, '\r')), lines);
     EXPECT_EQ(lines, 6998u);
-    EXPECT_EQ(check_document_block(*make_block(std::string(6999, '\r')), lines),
-              BlockFault::too_many_lines);
-    // 6,998 CRs and an unterminated line after them are 6,999 lines.
-    EXPECT_EQ(check_document_block(*make_block(std::string(6998, '\r') + "x"), lines),
-              BlockFault::too_many_lines);
-    // A header line is no line.
-    EXPECT_EQ(check_document_block(*make_block("#T\r" + std::string(6998, '\r')), lines),
-              BlockFault::none);
 }
 
 TEST(DocumentIndex, NeverWritesPastTheLineTable) {

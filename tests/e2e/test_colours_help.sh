@@ -59,17 +59,8 @@ row_part() {
     echo "${line:$2-1:$3-$2+1}"
 }
 
-# Waits until the pane's row ROW, without its trailing blanks, reads TEXT (at most 5 seconds).
-wait_for_row() {
-    local row=$1 text=$2
-    for _ in $(seq 100); do
-        if [ "$(e2e_row "$row" | sed 's/ *$//')" = "$text" ]; then
-            e2e_settle
-            return 0
-        fi
-        sleep 0.05
-    done
-}
+# Waits until the pane's row ROW begins with TEXT and the screen has settled.
+wait_for_row() { e2e_wait_for_row "$@" && e2e_settle; }
 
 # --- Scheme 11: white on blue, yellow on blue, black on light grey --------------------------
 # PC colour n shows as ANSI colour: PC 1 blue = ANSI 4 (SGR 44), PC 7 light grey = ANSI 7 (47),

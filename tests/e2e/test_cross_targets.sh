@@ -3,7 +3,8 @@
 # under qemu-user in a real terminal beside the same book for this machine: the start-up
 # screen cell for cell with its colours, a find, a link, a print job to a file byte for byte,
 # and Esc with the terminal given back and exit status 0. A target without its template (see
-# scripts/build-targets) or without its qemu is skipped with a note.
+# scripts/build-targets) or without its qemu is skipped with a note; when none ran, the test
+# is skipped, or fails where scripts/build-targets was asked for templates.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 templates="$TESSEL_BIN/../lib/tessel"
@@ -18,7 +19,6 @@ templates="$TESSEL_BIN/../lib/tessel"
     for n in $(seq 32 60); do echo "Tide line $n, with the {b beacon} word"; done
 } >"$E2E_DIR/charts.tsl"
 
-# Waits until the bottom row is the command bar again, at most 10 seconds.
 # Runs one session of the book with the shell command COMMAND and keeps what it showed in
 # NAME.start, NAME.find and NAME.link, its print job in NAME.out and its exit status and the
 # screen after it in NAME.status and NAME.after.
@@ -30,16 +30,18 @@ session() {
     e2e_screen -e >"$E2E_DIR/$name.start"
     e2e_tmux send-keys f
     e2e_answer "Find: " -l beacon
-    e2e_keys Enter
+    e2e_tmux send-keys Enter
+    e2e_wait_for "Tide line 32"
+    e2e_settle
     e2e_screen -e >"$E2E_DIR/$name.find"
-    e2e_keys Home 1
+    e2e_tmux send-keys Home
+    e2e_wait_for_row 2 "Contents"
+    e2e_tmux send-keys 1
+    e2e_wait_for_row 2 "Tides"
+    e2e_settle
     e2e_screen -e >"$E2E_DIR/$name.link"
     e2e_tmux send-keys p
-    e2e_answer "Send to <P>rinter or <F>ile ?" f
-    e2e_answer "<S>creen only or <W>hole manuscript ?" w
-    e2e_answer "Send special style characters to file ? (Y/N)" y
-    e2e_answer "Send to file: OUTFILE" -l "$name.out"
-    e2e_tmux send-keys Enter
+    e2e_file_job y "$name.out"
     e2e_wait_for_command_bar
     e2e_tmux send-keys Escape
     e2e_wait_for "shell is back"
@@ -92,4 +94,13 @@ for target in aarch64 armhf riscv64; do
     ran=$((ran + 1))
 done
 echo "ran $ran other machine(s)"
+if [ "$ran" -eq 0 ]; then
+    if [ -f "$templates/targets-asked-for" ]; then
+        e2e_check "other machines run (scripts/build-targets asked for $(tr '\n' ' ' \
+            <"$templates/targets-asked-for"| sed 's/ $//'))" "at least one" none
+    else
+        [ "$E2E_FAILURES" -eq 0 ] || e2e_finish
+        e2e_skip "no template for another machine (scripts/build-targets builds them)"
+    fi
+fi
 e2e_finish

@@ -27,10 +27,9 @@ e2e_tmux send-keys p
 e2e_print_whole_to_printer
 e2e_wait_for "PRINTING (press Esc to cancel)"
 # The pipe fills at once; from then on the job waits for the printer.
-sleep 1
+e2e_wait_held_up "$(pgrep -P "$(e2e_tmux display -p '#{pane_pid}')")"
 
 e2e_keys x
-sleep 0.5
 e2e_check "another key: the job waits on" "PRINTING (press Esc to cancel)" \
     "$(e2e_row 25 | grep -oF 'PRINTING (press Esc to cancel)' || true)"
 
@@ -44,9 +43,12 @@ for _ in $(seq 200); do
 done
 e2e_check "Esc while the printer takes nothing: the job ends, the bar is back" back "$bar"
 
-before=$(e2e_row 25 | awk '{ print $NF }')
-e2e_keys Down
-e2e_check "a later key still works" $((before + 1)) "$(e2e_row 25 | awk '{ print $NF }')"
+indicator() { e2e_row 25 | awk '{ print $NF }'; }
+indicator_is() { [ "$(indicator)" = "$1" ]; }
+before=$(indicator)
+e2e_tmux send-keys Down
+e2e_wait_until "the indicator to move" indicator_is $((before + 1)) || true
+e2e_check "a later key still works" $((before + 1)) "$(indicator)"
 
 e2e_tmux send-keys Escape
 e2e_wait_for "ENDED" >/dev/null || true

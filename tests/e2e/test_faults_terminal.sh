@@ -4,6 +4,7 @@
 # while it waits and while it is held up by a printer (modes and the shell's screen come back),
 # standard input or output that is no terminal, resizes, and a terminal of 255 rows or more.
 source "$(dirname "$0")/lib.sh"
+e2e_require python3
 
 book="$E2E_DIR/book"
 e2e_book "$book" "#Fault Book\r$(e2e_numbered_lines 1000)"
@@ -28,6 +29,34 @@ echo $? >"$name.status"
 stty -g >"$name.after" 2>/dev/null || exit 0
 echo "ENDED $name"
 exec sleep 600
+EOF
+
+# The pane's program for the cases that the terminal goes away: python3 ./controlling.py NAME
+# [nohup] COMMAND... runs COMMAND as the controlling process of the pane's terminal (SIGHUP
+# ignored with "nohup") and, as its parent, records its process id, its exit status and the
+# processor seconds that wait4 reports it used in all (NAME.pid, NAME.status, NAME.usage).
+cat >"$E2E_DIR/controlling.py" <<'EOF'
+import fcntl, os, signal, sys, termios
+name, command = sys.argv[1], sys.argv[2:]
+nohup = command[0] == "nohup"
+command = command[1:] if nohup else command
+signal.signal(signal.SIGHUP, signal.SIG_IGN)
+# The terminal is given up here and taken by the child, in a session of its own.
+fcntl.ioctl(0, termios.TIOCNOTTY)
+child = os.fork()
+if child == 0:
+    os.setsid()
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+    if not nohup:
+        signal.signal(signal.SIGHUP, signal.SIG_DFL)
+    os.execvp(command[0], command)
+with open(name + ".pid", "w") as out:
+    out.write("%d\n" % child)
+_, status, usage = os.wait4(child, 0)
+with open(name + ".usage", "w") as out:
+    out.write("%.3f\n" % (usage.ru_utime + usage.ru_stime))
+with open(name + ".status", "w") as out:
+    out.write("%d\n" % os.waitstatus_to_exitcode(status))
 EOF
 
 holders=()
@@ -74,24 +103,6 @@ idle_ticks() {
 }
 at_most_one_tick() { [ "$1" -le 1 ] && echo "~0" || echo "$1 ticks"; }
 
-# Waits until the reader has filled the printer pipe and writes no more: it is held up.
-wait_held_up() {
-    local last=-1 now same=0
-    for _ in $(seq 100); do
-        now=$(awk '/^wchar/ { print $2 }' "/proc/$1/io")
-        if [ "$now" = "$last" ] && [ "$now" -gt 65536 ]; then
-            same=$((same + 1))
-            [ "$same" -ge 3 ] && return 0
-        else
-            same=0
-        fi
-        last=$now
-        sleep 0.05
-    done
-    echo "the reader was not held up by the printer" >&2
-    return 1
-}
-
 # Starts a whole-document printer job of the tab book to a named pipe that is open but never
 # read: the reader fills it and then waits for the printer.
 start_held_up_job() {
@@ -105,7 +116,7 @@ start_held_up_job() {
     e2e_tmux send-keys p
     e2e_print_whole_to_printer
     e2e_wait_for "PRINTING"
-    wait_held_up "$pid"
+    e2e_wait_held_up "$pid"
 }
 
 # The reader NAME has ended with STATUS, the modes are as before and the shell's screen is back.
@@ -120,29 +131,33 @@ check_given_back() {
 
 # --- The terminal goes away while the reader waits.
 
-# The reader is the pane's own process, the terminal's controlling process: hang-up.
-e2e_start 80 25 "exec '$book'"
-e2e_wait_for "Esc: quit"
-pid=$(e2e_tmux display -p '#{pane_pid}')
-e2e_check "waiting takes no processor time" "~0" "$(at_most_one_tick "$(idle_ticks "$pid")")"
-before=$(cpu_ticks "$pid")
-e2e_tmux kill-pane
-e2e_check "hang-up: ends at once" ended "$(ended_within "$pid" 1)"
-after=$(cpu_ticks "$pid")
-if [ "$after" != gone ]; then
-    e2e_check "hang-up: no processor time on the way" "~0" "$(at_most_one_tick $((after - before)))"
-fi
+# The processor time that the reader NAME used after TICKS (as /proc counts them, hundredths of
+# a second), from what its parent's wait4 reported once it ended: "~0" under two hundredths.
+used_since() {
+    local name=$1 ticks=$2
+    e2e_wait_until "$name's processor time" test -s "$E2E_DIR/$name.usage" || true
+    awk -v ticks="$ticks" '{ late = $1 - ticks / 100; print late < 0.02 ? "~0" : late " s" }' \
+        "$E2E_DIR/$name.usage" 2>/dev/null || echo "not recorded"
+}
 
+# The reader is the controlling process of the pane's terminal: hang-up; then the same with
 # SIGHUP ignored: the reader sees only that its input has ended, and ends with status 1.
-start_reader nohup-wait 25 "$book"
-before=$(cpu_ticks "$pid")
-e2e_tmux kill-pane
-e2e_check "input ended: ends at once" ended "$(ended_within "$pid" 1)"
-after=$(cpu_ticks "$pid")
-if [ "$after" != gone ]; then
-    e2e_check "input ended: no processor time on the way" "~0" "$(at_most_one_tick $((after - before)))"
-fi
-for _ in $(seq 50); do [ -s "$E2E_DIR/nohup-wait.status" ] && break; sleep 0.02; done
+for name in hangup nohup-wait; do
+    rm -f "$E2E_DIR/$name".*
+    what="hang-up" mode=""
+    [ "$name" = nohup-wait ] && what="input ended" mode=nohup
+    e2e_start 80 25 python3 ./controlling.py "$name" $mode "'$book'"
+    e2e_wait_for "Esc: quit"
+    e2e_wait_until "the reader's process id" test -s "$E2E_DIR/$name.pid"
+    pid=$(cat "$E2E_DIR/$name.pid")
+    if [ "$name" = hangup ]; then
+        e2e_check "waiting takes no processor time" "~0" "$(at_most_one_tick "$(idle_ticks "$pid")")"
+    fi
+    before=$(cpu_ticks "$pid")
+    e2e_tmux kill-pane
+    e2e_check "$what: ends at once" ended "$(ended_within "$pid" 1)"
+    e2e_check "$what: no processor time on the way" "~0" "$(used_since "$name" "$before")"
+done
 e2e_check "input ended: exit status" 1 "$(cat "$E2E_DIR/nohup-wait.status")"
 
 # The same while the reader is held up by a printer that takes nothing.
@@ -152,8 +167,7 @@ e2e_check "input ended while printing: ends at once" ended "$(ended_within "$pid
 
 # Standard input a terminal that is not the controlling one, whose other side is closed: no
 # hang-up signal at all, only the end of input.
-if command -v python3 >/dev/null 2>&1; then
-    result=$(python3 - "$book" <<'EOF'
+result=$(python3 - "$book" <<'EOF'
 import fcntl, os, select, struct, subprocess, sys, termios, time
 master, slave = os.openpty()
 fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
@@ -189,10 +203,7 @@ print("idle ticks %s, ended %s, status %d, processor %s" % (
     "~0" if usage.ru_utime + usage.ru_stime < 0.1 else "%.2f s" % (usage.ru_utime + usage.ru_stime)))
 EOF
 )
-    e2e_check "input closed" "idle ticks ~0, ended at once, status 1, processor ~0" "$result"
-else
-    echo "python3 is not installed: the closed-input case is skipped"
-fi
+e2e_check "input closed" "idle ticks ~0, ended at once, status 1, processor ~0" "$result"
 
 # --- Termination signals while waiting and while held up by the printer.
 for signal in TERM HUP INT QUIT; do

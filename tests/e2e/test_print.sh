@@ -7,8 +7,6 @@
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
-
-# Waits until the bottom row is the command bar again (the job has ended), at most 5 seconds.
 same_bytes() {
     local what=$1 expected=$2 actual=$3
     if cmp -s "$expected" "$actual"; then
@@ -32,11 +30,7 @@ line_ends() { local n; for n in $(seq "$1"); do printf '\r\n'; done; }
 e2e_start 80 25 "'$book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
-e2e_answer "Send to <P>rinter or <F>ile ?" f
-e2e_answer "<S>creen only or <W>hole manuscript ?" w
-e2e_answer "Send special style characters to file ? (Y/N)" y
-e2e_answer "Send to file: OUTFILE" -l "out.txt"
-e2e_tmux send-keys Enter
+e2e_file_job y "out.txt"
 e2e_wait_for_command_bar
 {
     printf 'Intro        1\x03\x06\x05 menu\r\n'
@@ -47,22 +41,14 @@ same_bytes "file job bytes" "$E2E_DIR/expected-file" "$E2E_DIR/out.txt"
 # The same name again, overwrite answered no: the file stays as it was.
 printf 'kept\n' >"$E2E_DIR/out.txt"
 e2e_tmux send-keys p
-e2e_answer "Send to <P>rinter or <F>ile ?" f
-e2e_answer "<S>creen only or <W>hole manuscript ?" w
-e2e_answer "Send special style characters to file ? (Y/N)" n
-e2e_answer "Send to file: OUTFILE" -l "out.txt"
-e2e_tmux send-keys Enter
+e2e_file_job n "out.txt"
 e2e_answer "File already exists.  Overwrite ? (Y/N)" n
 e2e_wait_for_command_bar
 e2e_check "overwrite answered no" "kept" "$(cat "$E2E_DIR/out.txt")"
 
 # A device by the name typed: no overwrite question, nothing written, a notice.
 e2e_tmux send-keys p
-e2e_answer "Send to <P>rinter or <F>ile ?" f
-e2e_answer "<S>creen only or <W>hole manuscript ?" w
-e2e_answer "Send special style characters to file ? (Y/N)" y
-e2e_answer "Send to file: OUTFILE" -l "/dev/full"
-e2e_tmux send-keys Enter
+e2e_file_job y "/dev/full"
 e2e_wait_for "NOT A FILE"
 e2e_check "a device is no file" "    NOT A FILE" "$(e2e_row 25 | cut -c1-14)"
 e2e_wait_for_command_bar
@@ -74,11 +60,7 @@ e2e_book "$short_book" "fShort\r$(e2e_numbered_lines 150)"
 e2e_start 80 25 "ulimit -f 1; '$short_book'"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
-e2e_answer "Send to <P>rinter or <F>ile ?" f
-e2e_answer "<S>creen only or <W>hole manuscript ?" w
-e2e_answer "Send special style characters to file ? (Y/N)" y
-e2e_answer "Send to file: OUTFILE" -l "short.txt"
-e2e_tmux send-keys Enter
+e2e_file_job y "short.txt"
 e2e_wait_for "Out of disk space"
 e2e_check "short job past the size limit" "Out of disk space" "$(e2e_row 25 | cut -c1-17)"
 e2e_wait_for_command_bar
@@ -134,11 +116,7 @@ e2e_book "$long_book" "fLong\r$(e2e_numbered_lines 800)"
 e2e_start 80 25 "ulimit -f 1; '$long_book'; echo \"status=\$?\"; sleep 60"
 e2e_wait_for "Esc: quit"
 e2e_tmux send-keys p
-e2e_answer "Send to <P>rinter or <F>ile ?" f
-e2e_answer "<S>creen only or <W>hole manuscript ?" w
-e2e_answer "Send special style characters to file ? (Y/N)" y
-e2e_answer "Send to file: OUTFILE" -l "long.txt"
-e2e_tmux send-keys Enter
+e2e_file_job y "long.txt"
 e2e_wait_for "Out of disk space"
 e2e_check "long job past the size limit" "Out of disk space" "$(e2e_row 25 | cut -c1-17)"
 e2e_wait_for_command_bar

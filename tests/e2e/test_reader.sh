@@ -19,24 +19,24 @@ colours=$(e2e_screen -e)
 e2e_check "bar colours" $'\e[30m\e[47mA Bound Book' "$(sed -n 1p <<<"$colours" | sed 's/ *$//')"
 e2e_check "text colours" $'\e[97m\e[104mLine 1' "$(sed -n 2p <<<"$colours" | sed 's/ *$//')"
 
-e2e_keys Down
-e2e_check "Down" "Line 2" "$(e2e_row 2 | sed 's/ *$//')"
-e2e_check "Down indicator" "24" "$(e2e_row 25 | awk '{print $NF}')"
-e2e_keys PageDown
-e2e_check "PgDn" "Line 24" "$(e2e_row 2 | sed 's/ *$//')"
-e2e_keys Up
-e2e_check "Up" "Line 23" "$(e2e_row 2 | sed 's/ *$//')"
-e2e_keys End
-e2e_check "End" "Line 38" "$(e2e_row 2 | sed 's/ *$//')"
-e2e_check "End bar" " End   " "$(e2e_row 25 | cut -c1-7)"
-e2e_keys M-F1
-e2e_check "Alt-F1 moves up" "Line 37" "$(e2e_row 2 | sed 's/ *$//')"
-e2e_keys C-PageUp
-e2e_check "Ctrl-PgUp" "Line 1" "$(e2e_row 2 | sed 's/ *$//')"
-e2e_keys Space
-e2e_check "Space" "Line 2" "$(e2e_row 2 | sed 's/ *$//')"
+# Each key, and the line then on top of the text window.
+while IFS='|' read -r what key expected; do
+    e2e_key_shows "$what" 2 "$expected" "$key"
+    case $what in
+    Down) e2e_check "Down indicator" "24" "$(e2e_row 25 | awk '{print $NF}')" ;;
+    End) e2e_check "End bar" " End   " "$(e2e_row 25 | cut -c1-7)" ;;
+    esac
+done <<'EOF'
+Down|Down|Line 2
+PgDn|PageDown|Line 24
+Up|Up|Line 23
+End|End|Line 38
+Alt-F1 moves up|M-F1|Line 37
+Ctrl-PgUp|C-PageUp|Line 1
+Space|Space|Line 2
+EOF
 
-e2e_keys Escape
+e2e_tmux send-keys Escape
 e2e_wait_for "status=0"
 e2e_check "shell screen back after Esc" "SHELL BEFORE" "$(e2e_row 1)"
 e2e_check "exit status" "status=0" "$(e2e_screen | grep -o 'status=[0-9]*')"

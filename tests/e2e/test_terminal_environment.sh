@@ -79,7 +79,7 @@ if command -v screen >/dev/null 2>&1; then
         "$(echo "$inside" | sed -n 4p)"
     e2e_tmux send-keys Escape
 else
-    echo "GNU screen is not installed: the screen case is skipped"
+    e2e_skip_case "GNU screen is not installed: the screen case"
 fi
 
 # --- TERM=dumb: refused before the screen is touched.
@@ -149,8 +149,10 @@ e2e_check "asked to stop: keys one by one after fg" "Line 1" "$(e2e_row 2 | sed 
 e2e_tmux send-keys Escape
 
 # --- No alternate screen: the cursor ends in the top-left corner.
-e2e_start 80 25 "sleep 0.5; '$book'; echo \$? > '$E2E_DIR/plain.status'; sleep 60"
+# The reader starts once the option is set.
+e2e_start 80 25 "until [ -e go ]; do sleep 0.05; done; '$book'; echo \$? > '$E2E_DIR/plain.status'; sleep 60"
 e2e_tmux set-option -g alternate-screen off
+: >"$E2E_DIR/go"
 e2e_wait_for "Esc: quit" >/dev/null
 e2e_tmux send-keys Escape
 for _ in $(seq 100); do [ -s "$E2E_DIR/plain.status" ] && break; sleep 0.05; done

@@ -31,23 +31,13 @@ e2e_check "title row" "Lighthouse log" "$(e2e_row 1 | sed 's/ *$//')"
 e2e_check "first text row" "Contents" "$(e2e_row 2 | sed 's/ *$//')"
 e2e_check "a link shows as its label only" "   1  Storms" "$(e2e_row 3 | sed 's/ *$//')"
 
-e2e_keys 2
-e2e_check "digit 2 follows its link to the anchored line" "Keeping the lamp lit ½ ░▒▓" \
-    "$(e2e_row 2 | sed 's/ *$//')"
+e2e_key_shows "digit 2 follows its link to the anchored line" 2 "Keeping the lamp lit ½ ░▒▓" 2
 e2e_check "the bar shows the new bottom line" "93" "$(e2e_row 25 | awk '{print $NF}')"
+e2e_key_shows "Alt-1 goes to the first menu pick" 2 "Storms of the first winter: see 3 too" M-1
+e2e_key_shows "a link back in the text" 2 "Keeping the lamp lit ½ ░▒▓" 3
+e2e_key_shows "Esc then 1 works as Alt-1" 2 "Storms of the first winter: see 3 too" Escape 1
 
-e2e_keys M-1
-e2e_check "Alt-1 goes to the first menu pick" "Storms of the first winter: see 3 too" \
-    "$(e2e_row 2 | sed 's/ *$//')"
-
-e2e_keys 3
-e2e_check "a link back in the text" "Keeping the lamp lit ½ ░▒▓" "$(e2e_row 2 | sed 's/ *$//')"
-
-e2e_keys Escape 1
-e2e_check "Esc then 1 works as Alt-1" "Storms of the first winter: see 3 too" \
-    "$(e2e_row 2 | sed 's/ *$//')"
-
-e2e_keys Escape
+e2e_tmux send-keys Escape
 # The reader's exit status, as the shell saw it (tmux may drop a dying pane's last output).
 for _ in $(seq 100); do
     [ -s "$E2E_DIR/status" ] && break

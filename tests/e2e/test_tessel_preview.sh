@@ -31,11 +31,10 @@ e2e_check "the paragraph is filled to 78 columns" \
     "$(e2e_screen | grep -A1 '^Birds of' | sed 's/ *$//' | paste -sd '|')"
 e2e_check "the temporary book exists while it runs" "1" "$(ls "$E2E_DIR/tmp"/*/guide 2>/dev/null | wc -l)"
 
-e2e_keys M-2
-e2e_check "Alt-2 reaches the second chapter" "╔═══════╗" "$(e2e_row 2 | sed 's/ *$//')"
+e2e_key_shows "Alt-2 reaches the second chapter" 2 "╔═══════╗" M-2
 e2e_check "its heading" "║ Trees ║" "$(e2e_row 3 | sed 's/ *$//')"
 
-e2e_keys Escape
+e2e_tmux send-keys Escape
 for _ in $(seq 100); do
     [ -s "$E2E_DIR/status" ] && break
     sleep 0.05

@@ -37,14 +37,15 @@ namespace tessel::fuzz {
 
 namespace {
 
-// The settings a book bound from the written source has: a header line's first character
-// sets the permission; without a settings record only the colours and the permission are
-// written.
+// The settings a book bound from the written source has: with a settings record, exactly the
+// original ones (`@print-setting` carries stored bytes the header line does not say); without
+// one, a header line's first character sets the permission, and only the colours and the
+// permission are written.
 bool same_settings(const Bytes& document, const BookSettings& original, const BookSettings& again,
                    bool with_record) {
     BookSettings expected = original;
     const size_t text_start = text_start_of(document);
-    if (has_header_line(document) && document[text_start - 1] == 13) {
+    if (!with_record && has_header_line(document) && document[text_start - 1] == 13) {
         expected.permission = document[0] == 'p'   ? PrintPermission::printer
                               : document[0] == 'f' ? PrintPermission::file
                                                    : PrintPermission::none;

@@ -3,7 +3,8 @@
 # corpus in a temporary folder. Builds the fuzz folder first (build-fuzz, or the folder named by
 # TESSEL_FUZZ_BUILD_DIR) when needed. Exit status 1 on any finding (crash, sanitizer report,
 # failed check, hang, memory limit), after printing the target's report and the input that
-# caused it in hexadecimal; the input is also kept beside the report.
+# caused it in hexadecimal; the input is also kept beside the report. Exit status 77 (skipped)
+# without clang, or when a target could not be built.
 #
 #   tests/fuzz/run_fuzzers.sh [SECONDS]
 set -euo pipefail
@@ -17,6 +18,10 @@ fi
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${TESSEL_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 
+if ! command -v "${CXX:-clang++}" >/dev/null 2>&1; then
+    echo "SKIP: ${CXX:-clang++} is not installed: the fuzz targets need clang's libFuzzer"
+    exit 77
+fi
 if [[ ! -f $build/build.ninja ]]; then
     CXX="${CXX:-clang++}" cmake -S "$root" -B "$build" -G Ninja -DTESSEL_FUZZ=ON \
         -DTESSEL_TESTS=OFF -DTESSEL_STATIC_READER=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -35,11 +40,13 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/tessel-fuzz.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 declare -A pids
+unbuilt=()
 for entry in "${targets[@]}"; do
     read -r name options <<<"$entry"
     binary="$build/tests/fuzz/$name"
     if [[ ! -x $binary ]]; then
         echo "$name: not built (its library is missing), skipped"
+        unbuilt+=("$name")
         continue
     fi
     mkdir -p "$work/$name/artifacts"
@@ -77,4 +84,8 @@ for entry in "${targets[@]}"; do
         od -An -tx1 -v "$finding"
     done
 done
+if ((failed == 0 && ${#unbuilt[@]} > 0)); then
+    echo "SKIP: fuzz targets not built, their libraries missing: ${unbuilt[*]}"
+    exit 77
+fi
 exit "$failed"

@@ -5,36 +5,19 @@
 #
 #   tests/memcheck/run_memcheck.sh BUILD_DIR
 #
-# BUILD_DIR is a configured build with its bin/tessel and bin/tessel-reader. Skipped (exit 0)
-# when valgrind or tmux is missing.
+# BUILD_DIR is a configured build with its bin/tessel and bin/tessel-reader; where that reader
+# is one memcheck cannot follow, build_memcheck_reader.sh builds one beside it (ctest runs that
+# first, with a time of its own). Skipped (exit 77) when valgrind or tmux is missing.
 set -euo pipefail
 
 build=${1:?usage: run_memcheck.sh BUILD_DIR}
 here=$(cd "$(dirname "$0")" && pwd)
 if ! command -v valgrind >/dev/null 2>&1; then
-    echo "valgrind is not installed: memcheck skipped"
-    exit 0
+    echo "SKIP: valgrind is not installed"
+    exit 77
 fi
-
-# Memcheck follows the heap through the C library's allocator, which a static program carries
-# inside itself, and it cannot run a program built with the sanitizers: for such a reader, a
-# plain one linked against the shared libraries is built beside the given build
-# (BUILD_DIR/memcheck, kept for the next run).
-bin=$build/bin
-cache=$build/CMakeCache.txt
-if ! readelf -d "$bin/tessel-reader" 2>/dev/null | grep -q '(NEEDED)' ||
-    grep -q '^TESSEL_SANITIZE:BOOL=ON' "$cache" 2>/dev/null; then
-    generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$cache")
-    echo "the reader of $build is static or sanitized: building a plain one in $build/memcheck"
-    mkdir -p "$build/memcheck"
-    log=$build/memcheck/build.log
-    # Debugging information in the form valgrind reads, whichever compiler builds.
-    cmake -S "$here/../.." -B "$build/memcheck" ${generator:+-G "$generator"} \
-        -DCMAKE_CXX_FLAGS=-gdwarf-4 -DTESSEL_STATIC_READER=OFF -DTESSEL_SANITIZE=OFF \
-        -DTESSEL_TESTS=OFF >"$log" 2>&1 &&
-        cmake --build "$build/memcheck" >>"$log" 2>&1 || { cat "$log"; exit 1; }
-    bin=$build/memcheck/bin
-fi
+bin=$(bash "$here/build_memcheck_reader.sh" "$build" | tail -n 1)
+# Its own authoring tool binds the books, so that they carry that reader.
 export TESSEL_BIN=$bin
 source "$here/../e2e/lib.sh"
 

@@ -255,33 +255,40 @@ TEST(PrintDialog, NameThatIsNoFile) {
     EXPECT_TRUE(swapped.nothing_opened());
 }
 
-TEST(PrintDialog, FileThatCannotBeCreated) {
-    DialogRun job(file_document);
-    job.fake.uncreatable.insert("NO/SUCH/FOLDER");
-    EXPECT_TRUE(job.run("fwyNO/SUCH/FOLDER<enter>"));
-    EXPECT_EQ(job.notice_shown().substr(0, 15), "File not found ");
-    EXPECT_EQ(job.fake.bells, 0);
-    EXPECT_TRUE(job.nothing_opened());
-}
-
-TEST(PrintDialog, DiskFullMidJob) {
-    DialogRun job("f\r" + numbered_lines(10));
-    job.fake.disk_capacity = 20;
-    EXPECT_TRUE(job.run("fwy<enter>"));
-    // The job stops at the first failed character: one bell, one notice.
-    EXPECT_EQ(job.fake.outputs["OUTFILE"].bytes, printed_lines(1, 10).substr(0, 20));
-    EXPECT_FALSE(job.fake.outputs["OUTFILE"].open);
-    EXPECT_EQ(job.fake.bells, 1);
-    EXPECT_EQ(job.notice_shown().substr(0, 18), "Out of disk space ");
-}
-
-TEST(PrintDialog, FileThatCannotBeWrittenOutOnClose) {
-    DialogRun job(file_document);
-    job.fake.file_close_fails = true;
-    EXPECT_TRUE(job.run("fwy<enter>"));
-    EXPECT_EQ(job.fake.outputs["OUTFILE"].bytes, printed_lines(1, 3));
-    EXPECT_EQ(job.fake.bells, 1);
-    EXPECT_EQ(job.notice_shown().substr(0, 18), "Out of disk space ");
+TEST(PrintDialog, FileFaultsEndTheJobWithANotice) {
+    const struct {
+        const char* what;
+        std::string document;
+        void (*fault)(FakePlatform&);
+        const char* keys;
+        std::string notice; // how the notice begins
+        int bells;
+        std::string written; // what OUTFILE holds; empty: no file opened
+    } cases[] = {
+        {"a file that cannot be created", file_document,
+         [](FakePlatform& fake) { fake.uncreatable.insert("NO/SUCH/FOLDER"); },
+         "fwyNO/SUCH/FOLDER<enter>", "File not found ", 0, ""},
+        // The job stops at the first failed character: one bell, one notice.
+        {"the disk full in the middle of the job", "f\r" + numbered_lines(10),
+         [](FakePlatform& fake) { fake.disk_capacity = 20; }, "fwy<enter>", "Out of disk space ", 1,
+         printed_lines(1, 10).substr(0, 20)},
+        {"a file that cannot be written out when closed", file_document,
+         [](FakePlatform& fake) { fake.file_close_fails = true; }, "fwy<enter>",
+         "Out of disk space ", 1, printed_lines(1, 3)},
+    };
+    for (const auto& c : cases) {
+        DialogRun job(c.document);
+        c.fault(job.fake);
+        EXPECT_TRUE(job.run(c.keys)) << c.what;
+        EXPECT_EQ(job.notice_shown().substr(0, c.notice.size()), c.notice) << c.what;
+        EXPECT_EQ(job.fake.bells, c.bells) << c.what;
+        if (c.written.empty()) {
+            EXPECT_TRUE(job.nothing_opened()) << c.what;
+        } else {
+            EXPECT_EQ(job.fake.outputs["OUTFILE"].bytes, c.written) << c.what;
+            EXPECT_FALSE(job.fake.outputs["OUTFILE"].open) << c.what;
+        }
+    }
 }
 
 TEST(PrintDialog, PrinterWriteFailuresAreNotReported) {

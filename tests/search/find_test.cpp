@@ -118,9 +118,13 @@ TEST(Find, MatchLinePlacement) {
         int match_line;
         int first_line_shown;
         int match_row;
+        const char* bar_end; // the command bar's start and its line number of the bottom row
     };
-    for (Placement p : {Placement{1, 1, 2}, Placement{5, 1, 6}, Placement{11, 1, 12},
-                        Placement{12, 2, 12}, Placement{40, 30, 12}, Placement{100, 90, 12}}) {
+    const Placement placements[] = {
+        {1, 1, 2, " More..  23"},   {5, 1, 6, " More..  23"},    {11, 1, 12, " More..  23"},
+        {12, 2, 12, " More..  24"}, {40, 30, 12, " More..  52"}, {100, 90, 12, " End    112"},
+    };
+    for (const Placement& p : placements) {
         FakePlatform fake;
         fake.type(pc_keys("ftarget<enter>"));
         run_session(fake, *make_block(lines_with(100, p.match_line, "the target")));
@@ -130,9 +134,7 @@ TEST(Find, MatchLinePlacement) {
             << p.match_line;
         EXPECT_EQ(highlight(fake), (Highlight{p.match_row, 5, "target"})) << p.match_line;
         const std::string bar = fake.row_text(25);
-        const int bottom = p.first_line_shown + 22;
-        EXPECT_EQ(bar.substr(0, 7), bottom < 100 ? " More.." : " End   ") << p.match_line;
-        EXPECT_EQ(bar.substr(75, 4), decimal_text(bottom, 4).view()) << p.match_line;
+        EXPECT_EQ(bar.substr(0, 7) + bar.substr(75, 4), p.bar_end) << p.match_line;
         EXPECT_EQ(bar.substr(17, 18), "<F>ind, <R>epeat, ") << p.match_line;
     }
 }
@@ -186,8 +188,6 @@ std::string dos_document() {
 }
 
 TEST(Repeat, StepsThroughTheOccurrencesAndStopsAfterTheLast) {
-    FakePlatform fake;
-    fake.type(pc_keys("fdos<enter>"));
     auto block = make_block(dos_document());
     struct Step {
         const char* keys;

@@ -148,78 +148,101 @@ std::optional<NodeState> node_state(const std::string& path) {
     return NodeState{status.st_mode, status.st_rdev, status.st_ino};
 }
 
-TEST_F(FileFaultsTest, AnOutputThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+// An output that is not a regular file: its name, how it is made at a path (0 done, else the
+// error), and what the refusal says.
+struct OutputNode {
+    const char* name;
+    int (*make)(const std::string& where);
+    const char* message;
+};
+
+void PrintTo(const OutputNode& node, std::ostream* out) {
+    *out << node.name;
+}
+
+int made(int result) {
+    return result == 0 ? 0 : errno;
+}
+
+const OutputNode output_nodes[] = {
+    {"chardev",
+     [](const std::string& where) {
+         return made(::mknod(where.c_str(), S_IFCHR | 0666, makedev(1, 3)));
+     },
+     "is a character device, not a regular file"},
+    {"blockdev",
+     [](const std::string& where) {
+         return made(::mknod(where.c_str(), S_IFBLK | 0600, makedev(7, 200)));
+     },
+     "is a block device, not a regular file"},
+    {"fifo", [](const std::string& where) { return made(::mkfifo(where.c_str(), 0644)); },
+     "is a named pipe, not a regular file"},
+    {"socket",
+     [](const std::string& where) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strncpy(address.sun_path, where.c_str(), sizeof address.sun_path - 1);
+         const int result = made(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
+         ::close(fd);
+         return result;
+     },
+     "is a socket, not a regular file"},
+    {"folder", [](const std::string& where) { return made(::mkdir(where.c_str(), 0755)); },
+     "is a folder, not a regular file"},
+    {"link-to-file",
+     [](const std::string& where) { return made(::symlink("target", where.c_str())); },
+     "is a symbolic link"},
+    {"link-to-null",
+     [](const std::string& where) { return made(::symlink("/dev/null", where.c_str())); },
+     "is a symbolic link"},
+    {"dangling-link",
+     [](const std::string& where) { return made(::symlink("nowhere", where.c_str())); },
+     "is a symbolic link"},
+};
+
+class OutputNodeTest : public FileFaultsTest, public ::testing::WithParamInterface<OutputNode> {};
+
+TEST_P(OutputNodeTest, IsRefusedAndLeftAsItIs) {
+    const OutputNode& node = GetParam();
     const std::string reader = make_reader();
     write("ok.tsl", std::string("@title Fine\nA line.\n"));
     write("doc", std::string("x\r"));
     ASSERT_EQ(run({"bind", path("ok.tsl"), "-o", path("book"), "--reader", reader}), 0) << err_;
     write("target", std::string("the link's target\n"));
-
-    struct Node {
-        const char* name;
-        std::function<int()> make; // 0 done, else errno
-        const char* message;
-    };
-    const auto made = [](int result) { return result == 0 ? 0 : errno; };
-    const Node nodes[] = {
-        {"chardev",
-         [&] { return made(::mknod(path("chardev").c_str(), S_IFCHR | 0666, makedev(1, 3))); },
-         "is a character device, not a regular file"},
-        {"blockdev",
-         [&] { return made(::mknod(path("blockdev").c_str(), S_IFBLK | 0600, makedev(7, 200))); },
-         "is a block device, not a regular file"},
-        {"fifo", [&] { return made(::mkfifo(path("fifo").c_str(), 0644)); },
-         "is a named pipe, not a regular file"},
-        {"socket",
-         [&] {
-             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             sockaddr_un address{};
-             address.sun_family = AF_UNIX;
-             std::strncpy(address.sun_path, path("socket").c_str(), sizeof address.sun_path - 1);
-             const int result =
-                 made(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address));
-             ::close(fd);
-             return result;
-         },
-         "is a socket, not a regular file"},
-        {"folder", [&] { return made(::mkdir(path("folder").c_str(), 0755)); },
-         "is a folder, not a regular file"},
-        {"link-to-file", [&] { return made(::symlink("target", path("link-to-file").c_str())); },
-         "is a symbolic link"},
-        {"link-to-null", [&] { return made(::symlink("/dev/null", path("link-to-null").c_str())); },
-         "is a symbolic link"},
-        {"dangling-link", [&] { return made(::symlink("nowhere", path("dangling-link").c_str())); },
-         "is a symbolic link"},
-    };
+    const std::string output = path(node.name);
+    if (const int fault = node.make(output); fault != 0) {
+        GTEST_SKIP() << node.name << " cannot be made here (" << std::strerror(fault)
+                     << (fault == EPERM ? "; it needs root" : "") << ")";
+    }
     const std::vector<std::vector<std::string>> commands = {
         {"bind", path("ok.tsl"), "--reader", reader},
         {"bind", "--raw", path("doc"), "--reader", reader},
         {"extract", path("book")},
         {"extract", "--raw", path("book")},
     };
-    for (const Node& node : nodes) {
-        if (const int fault = node.make(); fault != 0) {
-            std::cout << "[  SKIPPED ] " << node.name << " cannot be made here ("
-                      << std::strerror(fault) << (fault == EPERM ? "; it needs root" : "") << ")\n";
-            continue;
-        }
-        const std::string output = path(node.name);
-        const auto before = node_state(output);
-        const std::vector<std::string> folder_before = entries();
-        const std::string target_before = read_text(path("target"));
-        for (std::vector<std::string> arguments : commands) {
-            arguments.insert(arguments.end(), {"-o", output});
-            SCOPED_TRACE(node.name + (" " + arguments[0] + " " + arguments[1]));
-            EXPECT_EQ(run(arguments), 1);
-            EXPECT_NE(err_.find(output + ": "), std::string::npos) << err_;
-            EXPECT_NE(err_.find(node.message), std::string::npos) << err_;
-            EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
-            EXPECT_EQ(node_state(output), before) << "the node must stay as it was";
-            EXPECT_EQ(entries(), folder_before) << "nothing may be left beside it";
-            EXPECT_EQ(read_text(path("target")), target_before);
-        }
+    const auto before = node_state(output);
+    const std::vector<std::string> folder_before = entries();
+    const std::string target_before = read_text(path("target"));
+    for (std::vector<std::string> arguments : commands) {
+        arguments.insert(arguments.end(), {"-o", output});
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        EXPECT_EQ(run(arguments), 1);
+        EXPECT_NE(err_.find(output + ": "), std::string::npos) << err_;
+        EXPECT_NE(err_.find(node.message), std::string::npos) << err_;
+        EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << err_;
+        EXPECT_EQ(node_state(output), before) << "the node must stay as it was";
+        EXPECT_EQ(entries(), folder_before) << "nothing may be left beside it";
+        EXPECT_EQ(read_text(path("target")), target_before);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, OutputNodeTest, ::testing::ValuesIn(output_nodes),
+                         [](const ::testing::TestParamInfo<OutputNode>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 TEST_F(FileFaultsTest, AllTargetsIntoAFileIsRefusedAndTheFileKept) {
     // Once "cannot make the folder of the books: File exists", as if the folder were there.

@@ -16,8 +16,8 @@ trap 'rm -rf "$work"' EXIT
 mapfile -t files < <(find "$corpus" \( -name '*.md' -o -name '*.md.gz' -o -name '*.markdown' \) \
                           -type f 2>/dev/null | sort)
 if [ ${#files[@]} -eq 0 ]; then
-    echo "markdown corpus: no Markdown files under $corpus; skipped"
-    exit 0
+    echo "SKIP: markdown corpus: no Markdown files under $corpus"
+    exit 77
 fi
 check_places=1
 if ! command -v python3 >/dev/null; then

@@ -60,6 +60,15 @@ struct MessageCase {
     std::string printed; // the whole report
 };
 
+// TEXT written COUNT times.
+std::string repeated(const std::string& text, int count) {
+    std::string result;
+    for (int i = 0; i < count; ++i) {
+        result += text;
+    }
+    return result;
+}
+
 TEST(SourceFeatures, MessagesSuggestRepeatCountAndAllow) {
     const std::string wide(81, 'w');
     const std::vector<MessageCase> cases = {
@@ -73,28 +82,20 @@ TEST(SourceFeatures, MessagesSuggestRepeatCountAndAllow) {
          "@print, @print-setting, @colours, @address, @epson-codes, @style-characters, @wrap, "
          "@allow, "
          "@transliterate, @include, @comment; write \\@ for a text line that begins with '@')\n"},
-        {"one character 42 times on a line", "x " + std::string(42 * 3, ' ') + "\n", ""},
+        {"one character 42 times on a line", "x " + repeated("\u2504", 42) + "\n",
+         "s:1:3: '\u2504' (U+2504) has no code page 437 form (42 times on this line)\n"},
         {"@allow silences one kind", "@allow wide-line\n" + wide + "\n", ""},
         {"without it the warning names its kind", wide + "\n",
          "s:1:81: warning: this line is 81 columns wide on screen; the reader shows 80 and cuts "
          "it here [wide-line]\n"},
         {"@allow of an unknown name", "@allow wide-lines\nx\n",
          "s:1:8: no warning is named 'wide-lines'; did you mean 'wide-line'? (the names are "
-         "unlabelled-link, tenth-link, shared-digit, emphasis-left-on, wide-line)\n"},
+         "unlabelled-link, tenth-link, shared-digit, emphasis-left-on, wide-line, raw-html, "
+         "heading-link, text-left-out, front-matter, tenth-chapter)\n"},
         {"@wrap with a wrong width", "@wrap 81\nx\n",
          "s:1:7: @wrap wants a width of 1..80 columns (@wrap 78) or off\n"},
     };
-    for (MessageCase c : cases) {
-        if (c.printed.empty() && c.source[0] == 'x') {
-            // The rule of 42 '┄' that code page 437 lacks: one report with its count.
-            c.source = "x ";
-            for (int i = 0; i < 42; ++i) {
-                c.source += "\u2504";
-            }
-            c.source += "\n";
-            c.printed = "s:1:3: '\u2504' (U+2504) has no code page 437 form (42 times on this "
-                        "line)\n";
-        }
+    for (const MessageCase& c : cases) {
         Diagnostics diagnostics;
         compile_source(bytes_of(c.source), diagnostics);
         std::ostringstream printed;

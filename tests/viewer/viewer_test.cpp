@@ -10,7 +10,9 @@
 namespace tessel {
 namespace {
 
-std::string extended(uint8_t scan_code) { return std::string(1, '\0') + char(scan_code); }
+std::string extended(uint8_t scan_code) {
+    return std::string(1, '\0') + char(scan_code);
+}
 
 const std::string down = extended(80), up = extended(72), page_down_key = extended(81),
                   page_up_key = extended(73), home = extended(71), end_key = extended(79);
@@ -94,23 +96,26 @@ TEST(Viewer, PageDownAndUpSequences) {
     EXPECT_EQ(at_end.row_text(25).substr(0, 7), " End   ");
     EXPECT_EQ(at_end.row_text(25).substr(75, 4), " 100");
 
-    FakePlatform back;
-    back.type(page_down_key + page_down_key + page_up_key);
-    run_session(back, *block);
-    EXPECT_EQ(window_lines(back), std::make_pair(23, 45));
-
-    std::string to_line_ten = page_down_key; // lines 23..45, then 13 lines up: 10..32
+    // Lines 23..45, then 13 lines up: 10..32.
+    std::string to_line_ten = page_down_key;
     for (int i = 0; i < 13; ++i) {
         to_line_ten += up;
     }
-    FakePlatform near_top;
-    near_top.type(to_line_ten);
-    run_session(near_top, *block);
-    EXPECT_EQ(window_lines(near_top), std::make_pair(10, 32));
-    FakePlatform paged_up;
-    paged_up.type(to_line_ten + page_up_key);
-    run_session(paged_up, *block);
-    EXPECT_EQ(window_lines(paged_up), std::make_pair(1, 23));
+    const struct {
+        const char* what;
+        std::string keys;
+        std::pair<int, int> window;
+    } moves[] = {
+        {"two pages down, one up", page_down_key + page_down_key + page_up_key, {23, 45}},
+        {"a page down, 13 lines up", to_line_ten, {10, 32}},
+        {"then a page up stops at the top", to_line_ten + page_up_key, {1, 23}},
+    };
+    for (const auto& move : moves) {
+        FakePlatform fake;
+        fake.type(move.keys);
+        run_session(fake, *block);
+        EXPECT_EQ(window_lines(fake), move.window) << move.what;
+    }
 }
 
 struct KeyCase {
@@ -159,7 +164,8 @@ TEST(Viewer, LongLinesTabsAndHiddenLinks) {
     long_line[79] = 'Z';
     long_line[80] = 'Y';
     std::string tab_line = std::string(74, '-') + "\tafter";
-    std::string link_line = "see 1\x0f" "123 here";
+    std::string link_line = "see 1\x0f"
+                            "123 here";
     auto block = make_block(long_line + "\rnext\r" + tab_line + "\r" + link_line + "\r");
     FakePlatform fake;
     run_session(fake, *block);

@@ -45,6 +45,14 @@ function moduleOfPage(file) {
     assert.ok(match, "the page carries the module");
     return { page, module: Buffer.from(match[1].trim(), "base64") };
 }
+// The module with its block and settings record blanked: what the template had.
+function blank(bytes) {
+    const copy = Buffer.from(bytes);
+    const p = parts(copy);
+    p.block.fill(0);
+    p.settings.fill(0);
+    return copy;
+}
 function run(...args) {
     return spawnSync(tessel, args, { encoding: "utf8" });
 }
@@ -61,13 +69,6 @@ test("html SOURCE carries the block and settings record that bind writes", () =>
     assert.ok(web.settings.equals(native.settings), "the same settings record");
     // Outside the block and the record the module is the template as built.
     const template = fs.readFileSync(path.join(bin, "tessel-web.wasm"));
-    const blank = (bytes) => {
-        const copy = Buffer.from(bytes);
-        const p = parts(copy);
-        p.block.fill(0);
-        p.settings.fill(0);
-        return copy;
-    };
     assert.ok(blank(module).equals(blank(template)), "only the block and the record changed");
     assert.match(page, /<title>Tessel Guide - reading and making Tessel books<\/title>/);
     assert.doesNotMatch(page, /<[a-z]+\s[^>]*\b(src|href)\s*=\s*"(?!data:)/i,
@@ -137,7 +138,9 @@ test("an installed tessel finds the web reader in its own prefix", () => {
     assert.ok(fs.existsSync(path.join(prefix, "share/tessel/tessel-web.wasm")));
     const html = path.join(work, "installed.html");
     execFileSync(path.join(prefix, "bin/tessel"), ["html", guide, "-o", html]);
-    assert.ok(moduleOfPage(html).module.length > 50011);
+    const installed = fs.readFileSync(path.join(prefix, "share/tessel/tessel-web.wasm"));
+    assert.ok(blank(moduleOfPage(html).module).equals(blank(installed)),
+        "the page carries the installed web reader");
     fs.renameSync(path.join(prefix, "share/tessel"), path.join(prefix, "share/elsewhere"));
     const result = spawnSync(path.join(prefix, "bin/tessel"), ["html", guide, "-o", html + "2"],
         { encoding: "utf8" });

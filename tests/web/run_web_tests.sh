@@ -10,8 +10,8 @@ export TESSEL_BIN="$bin" TESSEL_WEB_MODULE="$bin/tessel-web.wasm"
 export TESSEL_WEB_ARTEFACTS="${TESSEL_WEB_ARTEFACTS:-$bin/../web-artefacts}"
 
 if ! command -v node >/dev/null; then
-    echo "web book: node is missing (scripts/install-dependencies installs it); tests skipped"
-    exit 0
+    echo "SKIP: web book: node is missing (scripts/install-dependencies installs it)"
+    exit 77
 fi
 started=$SECONDS
 echo "== web book: the key table and tessel html"
@@ -21,17 +21,25 @@ echo "== web book: the page in headless Chromium and Firefox ESR"
 cd "$here"
 if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
     if ! command -v npm >/dev/null || ! npm ci --no-audit --no-fund --ignore-scripts >/dev/null; then
-        echo "web book: the npm packages of tests/web could not be installed; browser test skipped"
-        exit 0
+        echo "SKIP: web book: the npm packages of tests/web could not be installed (browser test)"
+        exit 77
     fi
 fi
 if [ ! -x "${TESSEL_CHROMIUM:-/usr/bin/chromium}" ]; then
-    echo "web book: Chromium is not installed; browser test skipped"
-    exit 0
+    echo "SKIP: web book: Chromium is not installed (browser test)"
+    exit 77
 fi
 if ! command -v tmux >/dev/null; then
-    echo "web book: tmux is not installed; browser test skipped"
-    exit 0
+    echo "SKIP: web book: tmux is not installed (browser test)"
+    exit 77
 fi
-node --test "$here/browser.test.js"
+# A browser's test that skips itself (node's t.skip: the browser is missing or cannot run)
+# says why; the stage is then a skip. A case that one browser cannot do is not counted.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+node --test "$here/browser.test.js" | tee "$log"
 echo "web book: tests took $((SECONDS - started)) s"
+if grep -qE '^ok [0-9]+ - .* # SKIP' "$log"; then
+    grep -E '^ok [0-9]+ - .* # SKIP' "$log" | sed -E 's/^.* # SKIP /SKIP: web book: /'
+    exit 77
+fi

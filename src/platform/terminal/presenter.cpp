@@ -1,6 +1,7 @@
 #include "platform/terminal/presenter.h"
 
 #include "common/cp437.h"
+#include "platform/terminal/control_sequences.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_size.h"
 
@@ -11,17 +12,6 @@ namespace tessel {
 
 namespace {
 
-// Full-screen mode: the terminal's own Alt key setting saved (XTSAVE, where it is known);
-// the alternate screen; Alt and Meta keys as Esc and the key; the cursor hidden until the
-// reader shows it.
-constexpr const char* start_text = "\x1b[?1036;1039s\x1b[?1049;1036;1039h\x1b[?25l";
-// The Alt keys off, as terminals start, and the alternate screen left; then the terminal's
-// own Alt key setting back where it was saved (XTRESTORE: a user's "Esc before an Alt key"
-// stays on).
-constexpr const char* end_text = "\x1b[?1036;1039;1049l\x1b[?1036;1039r";
-// A blinking underline, as the PC shows the line editor's cursor; and the terminal's own.
-constexpr const char* cursor_shape_text = "\x1b[3 q";
-constexpr const char* cursor_shape_reset_text = "\x1b[0 q";
 constexpr int most_pending_scrolls = 8;
 
 } // namespace
@@ -47,11 +37,13 @@ void Presenter::start(const TerminalTraits& traits, int columns, int rows) {
         glyph_lengths_[byte] = static_cast<uint8_t>(length);
     }
     take_looks();
-    std::snprintf(crash_restore_, sizeof crash_restore_, "\x1b[r\x1b[m\x1b[?25h%s%s\r\n",
-                  traits_.cursor_shape ? cursor_shape_reset_text : "", end_text);
+    std::snprintf(crash_restore_, sizeof crash_restore_, "%s%s%s%s%s\r\n", control::whole_region,
+                  control::attributes_reset, control::cursor_shown,
+                  traits_.cursor_shape ? control::cursor_shape_reset : "",
+                  control::full_screen_end);
     writer_.forget();
     writer_.assume_whole_region();
-    writer_.control(start_text);
+    writer_.control(control::full_screen_start);
     cursor_shown_ = 0;
     cursor_shape_set_ = false;
     resize_to(columns, rows);
@@ -92,7 +84,7 @@ void Presenter::present() {
     }
     if (cursor_shown_ != 0 && !cursor_ends_shown()) {
         // Hidden before anything is drawn, not after.
-        writer_.control("\x1b[?25l");
+        writer_.hide_cursor();
         cursor_shown_ = 0;
     }
     if (repaint_due_) {
@@ -196,7 +188,7 @@ void Presenter::take_again() {
         return;
     }
     writer_.forget();
-    writer_.control(start_text);
+    writer_.control(control::full_screen_start);
     cursor_shown_ = 0;
     cursor_shape_set_ = false;
     resize_to(writer_.columns(), writer_.rows());
@@ -255,9 +247,9 @@ void Presenter::show_too_small() {
     too_small_shown_ = true;
     writer_.set_look(CellLook{});
     writer_.erase_screen();
-    writer_.control("\x1b[H");
+    writer_.cursor_home();
     if (cursor_shown_ != 0) {
-        writer_.control("\x1b[?25l");
+        writer_.hide_cursor();
         cursor_shown_ = 0;
     }
     // The long line where it fits the terminal's width (short of the last column), else the
@@ -394,15 +386,15 @@ void Presenter::place_cursor() {
     if (cursor_ends_shown()) {
         writer_.move_to(model_.cursor_column, model_.cursor_row);
         if (cursor_shown_ != 1) {
-            writer_.control("\x1b[?25h");
+            writer_.show_cursor();
             cursor_shown_ = 1;
             if (traits_.cursor_shape && !cursor_shape_set_) {
-                writer_.control(cursor_shape_text);
+                writer_.control(control::cursor_underline);
                 cursor_shape_set_ = true;
             }
         }
     } else if (cursor_shown_ != 0) {
-        writer_.control("\x1b[?25l");
+        writer_.hide_cursor();
         cursor_shown_ = 0;
     }
 }
@@ -432,14 +424,14 @@ void Presenter::give_back() {
     writer_.set_look(CellLook{});
     writer_.erase_screen();
     // The cursor ends in the top-left corner, also where there is no alternate screen.
-    writer_.control("\x1b[H");
+    writer_.cursor_home();
     if (cursor_shown_ != 1) {
-        writer_.control("\x1b[?25h");
+        writer_.show_cursor();
     }
     if (cursor_shape_set_) {
-        writer_.control(cursor_shape_reset_text);
+        writer_.control(control::cursor_shape_reset);
     }
-    writer_.control(end_text);
+    writer_.control(control::full_screen_end);
     writer_.flush();
     cursor_shown_ = 1;
     cursor_shape_set_ = false;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -94,6 +95,13 @@ void TerminalSession::present() {
     if (finished_) {
         return;
     }
+#ifdef TESSEL_PRESENT_DELAY_MS
+    // A trial build of a slow reader: every frame reaches the terminal late, so that tests
+    // which read the screen before a key has shown its effect fail.
+    timespec delay{TESSEL_PRESENT_DELAY_MS / 1000, TESSEL_PRESENT_DELAY_MS % 1000 * 1000000L};
+    while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
+    }
+#endif
     begin_full_screen();
     presenter_.present();
     last_present_ = monotonic_milliseconds();

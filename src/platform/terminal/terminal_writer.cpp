@@ -1,5 +1,7 @@
 #include "platform/terminal/terminal_writer.h"
 
+#include "platform/terminal/control_sequences.h"
+
 #include <cstring>
 
 namespace tessel {
@@ -289,21 +291,37 @@ void TerminalWriter::put(const char* glyph, int count) {
     }
 }
 
+void TerminalWriter::bell() {
+    control(control::bell);
+}
+
+void TerminalWriter::hide_cursor() {
+    control(control::cursor_hidden);
+}
+
+void TerminalWriter::show_cursor() {
+    control(control::cursor_shown);
+}
+
+void TerminalWriter::cursor_home() {
+    control(control::cursor_home);
+}
+
 void TerminalWriter::erase_row_rest() {
-    control("\x1b[K");
+    control(control::erase_row_rest);
 }
 
 void TerminalWriter::erase_below() {
-    control("\x1b[J");
+    control(control::erase_below);
 }
 
 void TerminalWriter::erase_screen() {
-    control("\x1b[2J");
+    control(control::erase_screen);
 }
 
 void TerminalWriter::set_region(int top, int bottom) {
     if (top == 0 || (top == 1 && bottom == rows_)) {
-        control("\x1b[r");
+        control(control::whole_region);
         region_top_ = 0;
         region_bottom_ = 0;
     } else {
@@ -332,11 +350,11 @@ bool TerminalWriter::region_is(int top, int bottom) const {
 }
 
 void TerminalWriter::scroll_up_at_bottom() {
-    control("\n");
+    control(control::line_feed);
 }
 
 void TerminalWriter::scroll_down_at_top() {
-    control("\x1bM");
+    control(control::reverse_index);
 }
 
 void TerminalWriter::append(const char* bytes, int count) {

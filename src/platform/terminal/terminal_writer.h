@@ -28,7 +28,12 @@ class TerminalWriter {
 
     // Control text whose effect the caller takes care of (modes, the alternate screen).
     void control(const char* text);
-    void bell() { control("\a"); }
+    void bell();
+    // The cursor hidden, shown, and sent to the top-left corner (which it is not taken to
+    // know afterwards).
+    void hide_cursor();
+    void show_cursor();
+    void cursor_home();
 
     // Moves the cursor to `column`, `row` (1-based) the shortest way.
     void move_to(int column, int row);

@@ -17,11 +17,11 @@
 #
 # Terminals: stock xterm (TERM=xterm) in C.UTF-8 and in C, xterm with metaSendsEscape, urxvt,
 # and kitty where it starts (it needs OpenGL: LIBGL_ALWAYS_SOFTWARE=1 gives Mesa's software
-# renderer). A terminal that is not installed is skipped; without Xvfb, xdotool, script or tmux
-# the stage is skipped with a one-line note.
+# renderer). A terminal that is not installed is skipped; without Xvfb, xdotool, script or tmux,
+# or when no terminal could run, the stage is skipped (exit 77) with a one-line note.
 #
-# Needs TESSEL_BIN (the build's bin folder with tessel and tessel-reader). TESSEL_XVFB_DISPLAY
-# may name the X display to take (":45"); else Xvfb takes a free one.
+# Needs TESSEL_BIN (the build's bin folder with tessel and tessel-reader): without them it fails.
+# TESSEL_XVFB_DISPLAY may name the X display to take (":45"); else Xvfb takes a free one.
 # TESSEL_EMULATORS may name the terminals to run (blank-separated names of the list below);
 # TESSEL_EMULATOR_REPORT may name a file that receives the table as well.
 # Bounded: a case waits at most 4 seconds, a terminal at most 15 seconds to show the book, and
@@ -32,13 +32,13 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 bin=${TESSEL_BIN:-}
 if [[ -z "$bin" || ! -x "$bin/tessel" || ! -x "$bin/tessel-reader" ]]; then
-    echo "SKIP: no tessel and tessel-reader in TESSEL_BIN ('$bin')"
-    exit 0
+    echo "FAIL: no tessel and tessel-reader in TESSEL_BIN ('$bin')"
+    exit 1
 fi
 for tool in Xvfb xdotool script tmux; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIP: $tool is not installed: real terminal emulators not tried"
-        exit 0
+        exit 77
     fi
 done
 
@@ -126,7 +126,7 @@ for _ in $(seq 50); do
 done
 if [[ ! -s "$work/display" ]]; then
     echo "SKIP: Xvfb did not start: $(tail -n 1 "$work/xvfb.log")"
-    exit 0
+    exit 77
 fi
 DISPLAY=":$(head -n 1 "$work/display")"
 export DISPLAY
@@ -400,11 +400,12 @@ run_terminal() {
             sleep 0.05
         done
         xdotool key alt+1
+        # All the bytes that Alt-1 is expected to send, or what came within 2 seconds.
+        want_bytes=$(printf '%b' "${alt1_after[$name]}" | wc -c)
         for _ in $(seq 40); do
-            [[ -s "$dir/after" ]] && break
+            (($(stat -c %s "$dir/after" 2>/dev/null || echo 0) >= want_bytes)) && break
             sleep 0.05
         done
-        sleep 0.2
         got=$(sent_since "$dir/after" 0)
     fi
     if [[ "$got" == "${alt1_after[$name]}" ]]; then
@@ -450,4 +451,8 @@ if [[ -n "${TESSEL_EMULATOR_REPORT:-}" ]]; then
 else
     report
 fi
-((failed == 0))
+((failed == 0)) || exit 1
+if ((${#ran[@]} == 0)); then
+    echo "SKIP: no terminal emulator of the list could be run (${terminals[*]})"
+    exit 77
+fi

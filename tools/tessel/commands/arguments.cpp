@@ -3,6 +3,7 @@
 #include "book/reader_templates.h"
 #include "commands/book_input.h"
 #include "commands/usage.h"
+#include "source/markup.h"
 #include "source/suggestions.h"
 
 #include "screen/argument_number.h"
@@ -216,6 +217,20 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             request.width_given = true;
         } else if (option == "--title") {
             request.title = *value;
+        } else if (option == "--allow") {
+            // NAME or NAME,NAME...; may be given again.
+            size_t from = 0;
+            while (from <= value->size()) {
+                const size_t comma = std::min(value->find(',', from), value->size());
+                const std::string name = value->substr(from, comma - from);
+                const auto& names = warning_names();
+                if (std::find(names.begin(), names.end(), name) == names.end()) {
+                    return failure("--allow: no warning is named '" + name + "'" +
+                                   did_you_mean(name, names));
+                }
+                request.allowed.push_back(name);
+                from = comma + 1;
+            }
         } else if (option == "--print") {
             if (*value != "none" && *value != "printer" && *value != "file") {
                 return failure("--print wants none, printer or file, not '" + *value + "'");

@@ -38,12 +38,13 @@ struct ToolRequest {
     std::string from;    // --from: "markdown" or "tessel"; empty: by the extension
     uint32_t width = 78; // --width: the columns that Markdown text is filled to
     bool width_given = false;
-    std::string title;            // --title: a Markdown book's title
-    std::string print;            // --print: none, printer or file, for a Markdown book
-    std::string markdown_colours; // --colours for a Markdown book, as "@colours" takes it
-    bool transliterate = false;   // --transliterate
-    bool quiet = false;           // -q: bind prints no summary
-    std::string help_for;         // help: the command whose help is asked for ("" the tool's)
+    std::string title;                // --title: a Markdown book's title
+    std::string print;                // --print: none, printer or file, for a Markdown book
+    std::string markdown_colours;     // --colours for a Markdown book, as "@colours" takes it
+    std::vector<std::string> allowed; // --allow: warning kinds silenced
+    bool transliterate = false;       // --transliterate
+    bool quiet = false;               // -q: bind prints no summary
+    std::string help_for;             // help: the command whose help is asked for ("" the tool's)
 };
 
 struct ParsedArguments {

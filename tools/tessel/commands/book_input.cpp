@@ -42,6 +42,7 @@ ImportOptions import_options_of(const ToolRequest& request) {
     options.given_title = request.title;
     options.print = request.print;
     options.colours = request.markdown_colours;
+    options.allowed = request.allowed;
     return options;
 }
 
@@ -79,6 +80,9 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
         CompileOptions options;
         options.path = path;
         options.transliterate = request.transliterate;
+        for (const std::string& kind : request.allowed) {
+            diagnostics.allow(kind);
+        }
         book = compile_source(input->bytes, diagnostics, options);
     }
     diagnostics.print(err, path);

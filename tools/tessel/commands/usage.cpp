@@ -25,6 +25,7 @@ const std::vector<OptionUsage>& option_usages() {
          "stand-ins for characters the PC set lacks (\" -- ...)"},
         {"--title", nullptr, "TITLE", "a Markdown book's title"},
         {"--print", nullptr, "none|printer|file", "whether a Markdown book may be printed"},
+        {"--allow", nullptr, "NAME[,NAME]", "silence the warnings of these kinds (as @allow)"},
         {"--against", nullptr, "READER", "verify: compare with this reader only"},
         {"--quiet", "-q", nullptr, "bind: say nothing when the book is written"},
         {"--help", "-h", nullptr, "this help, or a command's own"},
@@ -44,8 +45,8 @@ const std::vector<CommandUsage>& command_usages() {
         std::string("preview SOURCE [--reader READER] ") + source_options;
     static const std::string import_form =
         std::string("import FILE.md [-o SOURCE] ") + source_options;
-    static const std::vector<const char*> reading = {"--from",  "--width", "--transliterate",
-                                                     "--title", "--print", "--colours"};
+    static const std::vector<const char*> reading = {
+        "--from", "--width", "--transliterate", "--title", "--print", "--colours", "--allow"};
     const auto with_reading = [](std::vector<const char*> options) {
         options.insert(options.end(), reading.begin(), reading.end());
         return options;
@@ -194,9 +195,11 @@ std::string tool_help_text() {
         text += "  " + option_shown(option) + "\n    " + option.meaning + "\n";
     }
     text += "\nSOURCE is a book source (.tsl) or a Markdown text (.md). SOURCE-OPTIONS:\n"
-            "--from markdown|tessel, --width N, --transliterate, and for Markdown --title\n"
-            "TITLE, --print none|printer|file, --colours COLOURS. READER defaults to the\n"
-            "tessel-reader beside this program. BOOK is always a new file; READER is never\n"
+            "--from markdown|tessel, --width N, --transliterate, --allow NAME[,NAME], and\n"
+            "for Markdown --title TITLE, --print none|printer|file, --colours COLOURS.\n"
+            "SOURCE may be - for standard input. READER defaults to the tessel-reader\n"
+            "beside this program. BOOK is written beside its name and renamed over it: an\n"
+            "existing regular file is replaced, anything else is refused; READER is never\n"
             "changed. Exit status: 0 done (warnings allowed), 1 errors, nothing written,\n"
             "2 wrong usage.\n";
     return text;

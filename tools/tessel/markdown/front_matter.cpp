@@ -1,9 +1,11 @@
 #include "markdown/front_matter.h"
 
+#include "source/markup.h"
 #include "source/suggestions.h"
 
 #include <yaml.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace tessel {
@@ -107,6 +109,42 @@ class FrontMatterReader {
         return FrontMatterValue{text_of(value), origin_of(value->start_mark)};
     }
 
+    // `allow: raw-html heading-link` or `allow: [raw-html, heading-link]`.
+    void read_allowed(yaml_node_t* value) {
+        std::vector<yaml_node_t*> items;
+        if (value->type == YAML_SEQUENCE_NODE) {
+            for (yaml_node_item_t* item = value->data.sequence.items.start;
+                 item < value->data.sequence.items.top; ++item) {
+                items.push_back(yaml_document_get_node(&document_, *item));
+            }
+        } else {
+            items.push_back(value);
+        }
+        const std::vector<std::string>& kinds = warning_names();
+        for (yaml_node_t* item : items) {
+            if (item == nullptr || item->type != YAML_SCALAR_NODE) {
+                diagnostics_.error(origin_of(value->start_mark),
+                                   "front matter: allow wants names of warnings");
+                return;
+            }
+            const std::string text = text_of(item);
+            size_t from = 0;
+            while (from < text.size()) {
+                const size_t end = std::min(text.find_first_of(" ,", from), text.size());
+                const std::string name = text.substr(from, end - from);
+                if (!name.empty() && std::find(kinds.begin(), kinds.end(), name) == kinds.end()) {
+                    diagnostics_.error(origin_of(item->start_mark),
+                                       "front matter: allow: no warning is named '" + name + "'" +
+                                           did_you_mean(name, kinds));
+                } else if (!name.empty()) {
+                    result_.allowed.push_back(name);
+                    diagnostics_.allow(name);
+                }
+                from = end + 1;
+            }
+        }
+    }
+
     void read_settings(yaml_node_t* key, yaml_node_t* settings) {
         if (settings->type != YAML_MAPPING_NODE) {
             diagnostics_.error(origin_of(key->start_mark),
@@ -114,10 +152,19 @@ class FrontMatterReader {
                                "width, codepage)");
             return;
         }
-        static const std::vector<std::string> names = {"print",   "colours", "colors",
-                                                       "address", "width",   "codepage"};
+        static const std::vector<std::string> names = {"print", "colours",  "colors", "address",
+                                                       "width", "codepage", "allow"};
+        // What is silenced counts for the whole map, the names before it included.
+        for_each_pair(settings, [&](const std::string& name, yaml_node_t*, yaml_node_t* value) {
+            if (name == "allow") {
+                read_allowed(value);
+            }
+        });
         for_each_pair(settings, [&](const std::string& name, yaml_node_t* inner_key,
                                     yaml_node_t* value) {
+            if (name == "allow") {
+                return;
+            }
             if (name == "print") {
                 result_.print = scalar(value, name);
                 if (result_.print && result_.print->text != "none" &&

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -25,6 +26,8 @@ struct FrontMatter {
     std::optional<FrontMatterValue> address;  // the maker's line on the help screen
     std::optional<FrontMatterValue> width;    // the columns text is filled to, 20..80
     std::optional<FrontMatterValue> codepage; // the character set of the book
+    // The warning kinds silenced, as `@allow` names them (a list, or names parted by blanks).
+    std::vector<std::string> allowed;
 };
 
 // Reads the front matter at the start of `text` (none when it does not start with "---" alone

@@ -1026,7 +1026,7 @@ void MarkdownImporter::contents_page() {
         return;
     }
     if (chapters_.size() > 9) {
-        diagnostics_.warning(chapters_[9].origin, "tenth-link",
+        diagnostics_.warning(chapters_[9].origin, "tenth-chapter",
                              "a tenth chapter: only the first nine are menu picks (Alt-1 .. "
                              "Alt-9); the contents page lists them all");
     }
@@ -1200,6 +1200,12 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
             }
             // The first nine links are the contents page's, the menu picks by design.
             allowed.emplace_back("tenth-link");
+            // And what the author silenced, for the source's own warnings too.
+            for (const std::string& kind : options_.allowed) {
+                if (std::find(allowed.begin(), allowed.end(), kind) == allowed.end()) {
+                    allowed.push_back(kind);
+                }
+            }
             for (const std::string& kind : allowed) {
                 result.text += "@allow " + kind + "\n";
                 result.map.lines.push_back({0, {{1, 1, 1}}});
@@ -1293,6 +1299,9 @@ ReadableText readable_text(const Bytes& markdown) {
 ImportedSource import_markdown(const Bytes& original, const ImportOptions& options,
                                Diagnostics& diagnostics) {
     ReadableText readable = readable_text(original);
+    for (const std::string& kind : options.allowed) {
+        diagnostics.allow(kind);
+    }
     const FrontMatter front_matter = read_front_matter(readable.text, diagnostics);
     if (front_matter.length > 0) {
         // The block is no text of the book: its lines stay, empty, so that places after it
@@ -1315,6 +1324,10 @@ ImportedSource import_markdown(const Bytes& original, const ImportOptions& optio
         readable = std::move(rest);
     }
     ImportOptions settings = options;
+    for (const std::string& kind : front_matter.allowed) {
+        settings.allowed.push_back(kind);
+        diagnostics.allow(kind);
+    }
     if (!options.width_given && front_matter.width) {
         settings.width = static_cast<uint32_t>(std::stoi(front_matter.width->text));
     }

@@ -21,8 +21,9 @@ struct ImportOptions {
     std::string title;          // the title when neither the front matter nor a heading gives one
     // Settings asked for on the command line, before the front matter's ("": not asked for).
     std::string given_title;
-    std::string print;   // none, printer or file
-    std::string colours; // what "@colours" takes: a scheme number or "normal XX ..."
+    std::string print;                // none, printer or file
+    std::string colours;              // what "@colours" takes: a scheme number or "normal XX ..."
+    std::vector<std::string> allowed; // warning kinds silenced (--allow), checked names
 };
 
 struct ImportedSource {

@@ -123,8 +123,10 @@ bool is_anchor_name(const std::u32string& name) {
 }
 
 const std::vector<std::string>& warning_names() {
-    static const std::vector<std::string> names = {"unlabelled-link", "tenth-link", "shared-digit",
-                                                   "emphasis-left-on", "wide-line"};
+    // The source's own kinds, then the Markdown import's.
+    static const std::vector<std::string> names = {
+        "unlabelled-link", "tenth-link",   "shared-digit",  "emphasis-left-on", "wide-line",
+        "raw-html",        "heading-link", "text-left-out", "front-matter",     "tenth-chapter"};
     return names;
 }
 
