@@ -58,7 +58,11 @@ def main():
     with open(doc, "wb") as f:
         f.write(document())
     book = os.path.join(work, "book")
-    subprocess.run([os.path.join(args.bin, "tessel"), "bind", "--raw", doc, "-o", book],
+    # The template as linked keeps its symbols, so that callgrind finds `poll` in the book;
+    # the installed one is stripped.
+    template = os.path.join(args.bin, "..", "template", "tessel-reader-template")
+    reader = ["--reader", template] if os.path.exists(template) else []
+    subprocess.run([os.path.join(args.bin, "tessel"), "bind", "--raw", doc, "-o", book, *reader],
                    check=True)
     out = os.path.join(work, "callgrind.out")
     argv = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",

@@ -1,8 +1,9 @@
 // The block and the settings record that this program's file carries. As linked, the reader
 // carries a short placeholder book; `tessel` writes the real book into a copy of the file.
 
-#include "document/block_markers.h"
 #include "document/document_block.h"
+#include "common/code_pages.h"
+#include "document/block_markers.h"
 
 namespace tessel {
 
@@ -46,6 +47,8 @@ consteval SettingsRecord make_delivered_settings() {
     for (int i = 0; i < address_line_capacity; ++i) {
         record.address_line[i] = i < length ? static_cast<uint8_t>(delivered_address_line[i]) : ' ';
     }
+    record.code_page[0] = default_code_page_number & 0xFF;
+    record.code_page[1] = default_code_page_number >> 8;
     return record;
 }
 
@@ -63,7 +66,11 @@ template <typename T> static const T& as_stored(const T& object) {
     return *address;
 }
 
-const DocumentBlock& carried_document_block() { return as_stored(document_block); }
-const SettingsRecord& carried_settings_record() { return as_stored(settings_record); }
+const DocumentBlock& carried_document_block() {
+    return as_stored(document_block);
+}
+const SettingsRecord& carried_settings_record() {
+    return as_stored(settings_record);
+}
 
 } // namespace tessel

@@ -42,11 +42,13 @@ struct SettingsRecord {
     uint8_t setting_bytes[setting_byte_count];
     uint8_t address_line_length;
     uint8_t address_line[address_line_capacity];
+    uint8_t code_page[2]; // the number of the book's code page, low byte first
 };
-static_assert(sizeof(SettingsRecord) == 60);
+static_assert(sizeof(SettingsRecord) == 62);
 
 constexpr int setting_bytes_offset = 8;
 constexpr int address_line_offset = 16;
+constexpr int code_page_offset = 60;
 
 // The block and the record as this program's file carries them. The reader reads them
 // through `carried_document_block` and `carried_settings_record`, never by their names, so
@@ -60,6 +62,11 @@ const SettingsRecord& carried_settings_record();
 // The stored length as a number.
 inline uint16_t stored_length_of(const DocumentBlock& block) {
     return static_cast<uint16_t>(block.stored_length[0] | (block.stored_length[1] << 8));
+}
+
+// The number of the code page the book's bytes are written in, as stored.
+inline uint16_t code_page_number_of(const SettingsRecord& record) {
+    return static_cast<uint16_t>(record.code_page[0] | (record.code_page[1] << 8));
 }
 
 } // namespace tessel

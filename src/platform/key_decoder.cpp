@@ -10,7 +10,7 @@
 #include <array>
 #include <cstddef>
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "platform/pc_key_codes.h"
 
 namespace tessel {
@@ -333,8 +333,8 @@ Parameters parse_parameters(const uint8_t* bytes, int length) {
 
 } // namespace
 
-KeyDecoder::KeyDecoder(uint8_t erase_character, bool utf8)
-    : erase_character_(erase_character), utf8_(utf8) {}
+KeyDecoder::KeyDecoder(uint8_t erase_character, bool utf8, const CodePage& page)
+    : erase_character_(erase_character), utf8_(utf8), page_(&page) {}
 
 void KeyDecoder::feed(const uint8_t* bytes, int count) {
     for (int i = 0; i < count; ++i) {
@@ -810,12 +810,12 @@ void KeyDecoder::give_text_key(int code_point, int modifiers) {
         return;
     }
     if (code_point >= 0x80 && !with_alt && !with_ctrl) {
-        int byte = byte_of_glyph(static_cast<char32_t>(code_point));
+        int byte = byte_of_glyph(static_cast<char32_t>(code_point), *page_);
         if (byte > 0) {
             give_character(static_cast<uint8_t>(byte));
         }
     }
-    // Text with Alt or Ctrl, and characters code page 437 cannot show, have no code.
+    // Text with Alt or Ctrl, and characters the book's code page cannot show, have no code.
 }
 
 void KeyDecoder::give_named_key(int key, int modifiers) {

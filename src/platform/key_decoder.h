@@ -3,6 +3,8 @@
 // followed by a scan code). Pure: bytes in, codes out; the caller owns the clock and tells the
 // decoder when the short wait for the rest of an escape sequence has run out.
 
+#include "common/code_pages.h"
+
 #include <cstdint>
 
 namespace tessel {
@@ -12,8 +14,9 @@ class KeyDecoder {
     // `erase_character` is the terminal's erase character (127 or 8): it gives Backspace (8),
     // the other of the two gives Ctrl-Backspace (127). `utf8` tells whether the terminal sends
     // text as UTF-8 (the locale's character set); otherwise every byte is a character of its
-    // own.
-    explicit KeyDecoder(uint8_t erase_character = 127, bool utf8 = true);
+    // own. Characters become their bytes in `page`, the book's code page.
+    explicit KeyDecoder(uint8_t erase_character = 127, bool utf8 = true,
+                        const CodePage& page = code_page_437());
 
     // Takes the bytes received; finished keys go to the output queue.
     void feed(const uint8_t* bytes, int count);
@@ -71,6 +74,7 @@ class KeyDecoder {
 
     uint8_t erase_character_;
     bool utf8_;
+    const CodePage* page_;
     State state_ = State::ground;
     // ESC ESC: the key that follows has Alt.
     bool alt_ = false;

@@ -9,8 +9,12 @@ namespace {
 
 // Scan codes of the editing keys.
 
-bool is_printable(uint8_t c) {
-    return c >= 32 && c <= 125;
+// 32..125; in a book of another code page than 437 also the page's own characters 128..255.
+bool is_printable(const ViewerState& v, uint8_t c) {
+    if (c >= 32 && c <= 125) {
+        return true;
+    }
+    return v.code_page->number != default_code_page_number && page_defines(c, *v.code_page);
 }
 
 // One edit in progress: the field on screen, the working text and the cursor in it.
@@ -61,7 +65,7 @@ struct Field {
     }
 
     void plain_key(uint8_t c) {
-        if (is_printable(c)) {
+        if (is_printable(v, c)) {
             type(c);
         } else if (c == key_backspace && index > 1) {
             move_to(index - 1);
@@ -130,7 +134,7 @@ ShortString edit_line(ViewerState& v, int column, int row, const ShortString& in
     for (;;) {
         key = read_key(v);
         extended = v.last_key_extended;
-        if (first_key && !extended && is_printable(key)) {
+        if (first_key && !extended && is_printable(v, key)) {
             // A printable first key replaces the initial text.
             field.text.clear();
             field.move_to(1);

@@ -57,7 +57,7 @@ void scan_for_pattern(ViewerState& v, uint32_t& match_start) {
             break;
         }
         position = p;
-        const uint8_t c = folded(v.character(p));
+        const uint8_t c = folded(v, v.character(p));
         if (c != pattern[k - 1] && is_style_code(c)) {
             continue; // style codes neither match nor break a partial match
         }
@@ -86,7 +86,7 @@ void search_from(ViewerState& v, uint16_t position) {
     }
     v.search_pattern.clear();
     for (int i = 0; i < v.find_text.length() && i < find_text_length; ++i) {
-        v.search_pattern.push_back(folded(v.find_text[i]));
+        v.search_pattern.push_back(folded(v, v.find_text[i]));
     }
     v.pattern_length = static_cast<uint8_t>(v.search_pattern.length());
     v.match_index = 1;

@@ -26,8 +26,9 @@ inline uint32_t next_examined_position(const ViewerState& v, uint32_t position) 
     return p;
 }
 
-inline uint8_t folded(uint8_t c) {
-    return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c;
+// The byte Find compares a character as: in the book's code page, the capital of a letter.
+inline uint8_t folded(const ViewerState& v, uint8_t c) {
+    return folded(c, *v.code_page);
 }
 
 } // namespace tessel

@@ -1,5 +1,6 @@
 // tessel-reader: shows the book its own file carries, full-screen in the terminal.
 
+#include "common/code_pages.h"
 #include "document/document_index.h"
 #include "platform/terminal/terminal_command_line.h"
 #include "platform/terminal/terminal_platform.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    TerminalPlatform terminal(argc, argv);
+    TerminalPlatform terminal(argc, argv,
+                              code_page_or_437(code_page_number_of(carried_settings_record())));
     std::string why;
     if (!terminal.check_terminal(why)) {
         std::fprintf(stderr, "%s: %s\n", name, why.c_str());

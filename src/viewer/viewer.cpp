@@ -19,6 +19,7 @@ void take_setting_bytes(ViewerState& v, const SettingsRecord& settings) {
     v.send_epson_codes = bytes[send_epson_codes_byte] != 0;
     v.send_style_characters_to_file = bytes[send_style_characters_to_file_byte] != 0;
     v.screen_only = bytes[screen_only_byte] != 0;
+    v.code_page = &code_page_or_437(code_page_number_of(settings));
 }
 
 uint8_t choose_video_class(ViewerState& v) {

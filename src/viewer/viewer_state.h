@@ -3,6 +3,7 @@
 // reference to every feature it calls. It holds the index of the document, the view, the
 // work fields of Find, links and printing, and the values set once at start-up.
 
+#include "common/code_pages.h"
 #include "common/colour_scheme_table.h"
 #include "common/short_string.h"
 #include "document/document_block.h"
@@ -67,6 +68,8 @@ struct ViewerState : DocumentIndex {
     bool send_style_characters_to_file = true;
     bool screen_only = false;
     bool to_file = false;
+    // The code page the book is written in: the one of the settings record.
+    const CodePage* code_page = &code_page_437();
 
     // Values of single features that live for the whole run.
     ShortString find_text;

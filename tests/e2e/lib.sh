@@ -127,7 +127,7 @@ e2e_answer() {
 # Waits until the command bar is back on row 25, at most 10 seconds.
 e2e_wait_for_command_bar() {
     for _ in $(seq 200); do
-        if e2e_row 25 | grep -qE '^ (More\.\.| End   )'; then
+        if e2e_row 25 | grep -qE '^ (More\.\.|End   )'; then
             e2e_settle
             return 0
         fi

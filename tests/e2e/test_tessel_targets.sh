@@ -54,10 +54,10 @@ import sys
 data = open(sys.argv[1], "rb").read()
 block = data.index(b"\x05ZZZZZ") - 2
 record = data.index(b"\x07SETTING")
-sys.stdout.write((data[block:block + 50011] + data[record:record + 60]).hex())' "$1"
+sys.stdout.write((data[block:block + 50011] + data[record:record + 62]).hex())' "$1"
 }
 reference_parts=$(parts "$E2E_DIR/reference")
-e2e_check "the block and the settings record are found" $(((50011 + 60) * 2)) ${#reference_parts}
+e2e_check "the block and the settings record are found" $(((50011 + 62) * 2)) ${#reference_parts}
 for target in "${found[@]}"; do
     e2e_check "$target: the block and the settings record as in the ${found[0]} book" \
         "$reference_parts" "$(parts "$E2E_DIR/tides-$target$(ending "$target")")"

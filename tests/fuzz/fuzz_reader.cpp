@@ -12,7 +12,8 @@
 //   byte 4      setting bytes: bit 0 printer allowed, bit 1 file allowed, bit 2 output error,
 //               bit 3 Epson codes, bit 4 style characters to file, bit 5 screen only;
 //               bit 6: the text is repeated over the whole text area instead of blanks (a few
-//               bytes then make a document of thousands of lines)
+//               bytes then make a document of thousands of lines); bit 7: the book is in
+//               code page 866 (Find and the line editor then take its letters), else 437
 //   bytes 5, 6  the stored length, low byte first (any value)
 //   bytes 7, 8  how many of the following bytes are text, low byte first (cut to the text
 //               area and to what the input holds); the rest of the area is blanks
@@ -110,6 +111,9 @@ SettingsRecord settings_of(uint8_t bits) {
     record.setting_bytes[send_epson_codes_byte] = (bits >> 3) & 1;
     record.setting_bytes[send_style_characters_to_file_byte] = (bits >> 4) & 1;
     record.setting_bytes[screen_only_byte] = (bits >> 5) & 1;
+    const uint16_t page = (bits >> 7) != 0 ? 866 : 437;
+    record.code_page[0] = static_cast<uint8_t>(page & 0xFF);
+    record.code_page[1] = static_cast<uint8_t>(page >> 8);
     const char address[] = "Tessel Books, 25 Row Street, Cellton";
     record.address_line_length = sizeof address - 1;
     std::memset(record.address_line, ' ', sizeof record.address_line);

@@ -12,12 +12,14 @@
 //     bit 1 the book has a settings record; bits 2..3 the stored permission (0 none,
 //     1 printer, 2 file); bit 4 Epson codes; bit 5 style characters to file; bytes 1..3 the
 //     colours (bar, normal, highlight); byte 4 the address line's length (% 44) and then its
-//     bytes; the document after them, repeated up to 8,000 bytes with bit 6 set and up to
-//     49,999 bytes with bits 6 and 7 set. For a document within the limits of a book, the
-//     source written from it must compile without errors to the same bytes and settings.
+//     bytes, and with a settings record the book's code page (byte 4 / 44, the page of auto's
+//     order, 437 first); the document after them, repeated up to 8,000 bytes with bit 6 set and up
+//     to 49,999 bytes with bits 6 and 7 set. For a document within the limits of a book, the source
+//     written from it must compile without errors to the same bytes and settings.
 
 #include "book/document_limits.h"
 #include "book/marker_check.h"
+#include "common/code_pages.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
 #include "harness.h"
@@ -53,9 +55,10 @@ bool same_settings(const Bytes& document, const BookSettings& original, const Bo
     if (!(expected.colours == again.colours) || expected.permission != again.permission) {
         return false;
     }
-    return !with_record || (expected.epson_codes == again.epson_codes &&
-                            expected.style_characters == again.style_characters &&
-                            expected.address == again.address);
+    return !with_record ||
+           (expected.epson_codes == again.epson_codes &&
+            expected.style_characters == again.style_characters &&
+            expected.address == again.address && expected.code_page == again.code_page);
 }
 
 // The source written from a book must compile, without errors, to the same book.
@@ -115,6 +118,8 @@ void fuzz_book(uint8_t choice, const uint8_t* data, size_t size) {
     const uint8_t* address = data + 4;
     if (with_record) {
         settings.address = Bytes(address, address + address_length);
+        settings.code_page =
+            code_page_at(data[3] / (address_line_capacity + 1) % code_page_count()).number;
     } else {
         settings.permission = PrintPermission::none;
         settings.epson_codes = true;

@@ -1,4 +1,4 @@
-#include "common/cp437.h"
+#include "common/code_pages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,13 @@
 // Find and Repeat in whole sessions: what is found (and what not), where the match line is
 // placed, and which cells the match highlight covers.
 
+#include "common/code_pages.h"
 #include "prompts/line_editor.h"
 #include "prompts/watched_session.h"
 #include "search/find.h"
 #include "support/document_fixture.h"
 #include "support/key_script.h"
+#include "viewer/viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,47 @@ TEST(Find, Cases) {
         EXPECT_EQ(highlight(fake), c.expected) << c.name;
         // A search without a match shows the notice for its two seconds.
         EXPECT_EQ(fake.now, c.expected.row == 0 ? 2000u : 0u) << c.name;
+    }
+}
+
+// The bytes of `text` in code page `page`.
+std::string bytes_in_page(const std::u32string& text, uint16_t page) {
+    std::string bytes;
+    for (const char32_t c : text) {
+        bytes += static_cast<char>(byte_of_glyph(c, *find_code_page(page)));
+    }
+    return bytes;
+}
+
+TEST(Find, InABookOfAnotherCodePage) {
+    const struct {
+        const char* name;
+        uint16_t page;
+        std::u32string document;
+        std::u32string typed;
+        int column;           // of the match, 0: not found
+        std::u32string match; // as the text shows it
+    } cases[] = {
+        {"small Cyrillic letters find capitals", 866, U"ПРИВЕТ, мир", U"привет", 1, U"ПРИВЕТ"},
+        {"capitals find small letters", 866, U"ПРИВЕТ, мир", U"МИР", 9, U"мир"},
+        {"Greek letter pairs and the final sigma", 737, U"ΌΣΟΣ όσος", U"όσοσ", 1, U"ΌΣΟΣ"},
+        {"Turkish pairs", 857, U"kıl Ş", U"ş", 5, U"Ş"},
+        // Code page 437 keeps 32..125 and a..z: é is not typed, É is not folded.
+        {"437: é refused by the editor", 437, U"Émile", U"émile", 2, U"mile"},
+    };
+    for (const auto& c : cases) {
+        SettingsRecord settings = delivered_settings();
+        settings.code_page[0] = static_cast<uint8_t>(c.page & 0xFF);
+        settings.code_page[1] = static_cast<uint8_t>(c.page >> 8);
+        FakePlatform fake;
+        fake.type("f" + bytes_in_page(c.typed, c.page) + "\r");
+        const auto block = make_block(bytes_in_page(c.document, c.page) + "\r");
+        try {
+            run_viewer(fake.platform(), *block, settings);
+        } catch (const KeyScriptExhausted&) {
+        }
+        const Highlight expected{2, c.column, bytes_in_page(c.match, c.page)};
+        EXPECT_EQ(highlight(fake), expected) << c.name;
     }
 }
 

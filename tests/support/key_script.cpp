@@ -3,7 +3,7 @@
 
 #include "support/key_script.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 
 #include <array>
 #include <cctype>

@@ -49,8 +49,9 @@ TEST_F(InfoTest, TheGuideBindsCleanlyAndInfoDescribesIt) {
         EXPECT_NE(line.find(std::to_string(pick + 1) + "   " + chapters[pick]), std::string::npos)
             << line;
     }
-    EXPECT_EQ(lines[16], "Colours:        bar 70, normal 9F, highlight 9E (scheme 15)");
-    EXPECT_EQ(lines[17], "Address line:   Tessel Books, 25 Row Street, Cellton");
+    EXPECT_EQ(lines[16], "Code page:      437 (United States)");
+    EXPECT_EQ(lines[17], "Colours:        bar 70, normal 9F, highlight 9E (scheme 15)");
+    EXPECT_EQ(lines[18], "Address line:   Tessel Books, 25 Row Street, Cellton");
 }
 
 TEST_F(InfoTest, ABookWithoutHeaderLineOrSettings) {

@@ -209,7 +209,7 @@ TEST_F(BindSourceTest, WritesTheSettingsRecordAndKeepsTheBytesABookDoesNotSet) {
     const std::string reader = make_reader();
     Bytes template_bytes = read("reader");
     // Give the template's record odd values in the bytes a source cannot set.
-    const size_t record = template_bytes.size() - 3 - 60;
+    const size_t record = template_bytes.size() - 3 - sizeof(SettingsRecord);
     template_bytes[record + 8 + 2] = 1; // output error flag
     template_bytes[record + 8 + 5] = 9; // reserved
     template_bytes[record + 8 + 7] = 1; // screen only
@@ -224,8 +224,10 @@ TEST_F(BindSourceTest, WritesTheSettingsRecordAndKeepsTheBytesABookDoesNotSet) {
         EXPECT_EQ(book[record + 8 + i], expected_settings[i]) << "setting byte " << i + 1;
     }
     EXPECT_EQ(book[record + 16], 5);
-    EXPECT_EQ(std::string(book.begin() + record + 17, book.begin() + record + 60),
+    EXPECT_EQ(std::string(book.begin() + record + 17, book.begin() + record + code_page_offset),
               "Row 5" + std::string(38, ' '));
+    EXPECT_EQ(book[record + code_page_offset], 437 & 0xFF);
+    EXPECT_EQ(book[record + code_page_offset + 1], 437 >> 8);
     const size_t colours = 35 + 50008;
     EXPECT_EQ(book[colours], 0x1E);
     EXPECT_EQ(book[colours + 1], 0x07);

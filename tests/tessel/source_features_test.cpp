@@ -81,7 +81,8 @@ TEST(SourceFeatures, MessagesSuggestRepeatCountAndAllow) {
          "s:1:1: unknown directive '@titel'; did you mean '@title'? (the directives are @title, "
          "@print, @print-setting, @colours, @address, @epson-codes, @style-characters, @wrap, "
          "@allow, "
-         "@transliterate, @include, @comment; write \\@ for a text line that begins with '@')\n"},
+         "@transliterate, @codepage, @include, @comment; write \\@ for a text line that "
+         "begins with '@')\n"},
         {"one character 42 times on a line", "x " + repeated("\u2504", 42) + "\n",
          "s:1:3: '\u2504' (U+2504) has no code page 437 form (42 times on this line)\n"},
         {"@allow silences one kind", "@allow wide-line\n" + wide + "\n", ""},

@@ -2,6 +2,7 @@
 
 #include "book/reader_image.h"
 #include "commands/tool_main.h"
+#include "common/code_pages.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
 
@@ -58,7 +59,9 @@ std::string ToolTest::make_reader(const std::string& name, bool with_settings) c
         const std::string address = "Tessel Books, 25 Row Street, Cellton";
         record.push_back(static_cast<uint8_t>(address.size()));
         record.insert(record.end(), address.begin(), address.end());
-        record.resize(sizeof(SettingsRecord), ' ');
+        record.resize(code_page_offset, ' ');
+        record.push_back(default_code_page_number & 0xFF);
+        record.push_back(default_code_page_number >> 8);
         file.insert(file.end(), record.begin(), record.end());
     }
     file.insert(file.end(), {'e', 'n', 'd'});

@@ -56,7 +56,7 @@ const VerifyCase verify_cases[] = {
     {"a byte of code after the block changed", [](Bytes& b) { b[settings_at - 2] = '!'; }, 1,
      "first different at offset 50,047, in 1 byte"},
     {"a byte added at the end", [](Bytes& b) { b.push_back(0); }, 1,
-     "first different at offset 50,112"},
+     "first different at offset 50,114"},
     {"truncated in the block", [](Bytes& b) { b.resize(block_at + 1000); }, 1,
      "not a Tessel book: the block marker at byte 37 has no room for a whole document block"},
     {"truncated after the block, before its settings", [](Bytes& b) { b.resize(settings_at + 20); },
@@ -98,10 +98,10 @@ const VerifyCase moved_part_cases[] = {
      [](Bytes& b) {
          std::copy_n(b.begin() + settings_at, sizeof(SettingsRecord), b.begin() + zeros_at);
      },
-     1, "first different at offset 50,112"},
+     1, "first different at offset 50,114"},
     {"a copy of the record's marker alone in the zeros",
      [](Bytes& b) { std::copy_n(b.begin() + settings_at, 8, b.begin() + zeros_at); }, 1,
-     "first different at offset 50,112"},
+     "first different at offset 50,114"},
     {"the block moved three bytes on",
      [](Bytes& b) {
          std::copy_backward(b.begin() + block_at, b.begin() + block_at + sizeof(DocumentBlock),

@@ -463,6 +463,51 @@ for (const engine of engines) test(`the book in a web page reads as in the termi
             await page.close();
         });
 
+        // A Russian, a Greek and a Polish Markdown text made into books with --codepage auto.
+        const markdownBooks = [
+            { name: "russian", page: 866, title: "Книга", line: "Съешь же ещё этих мягких французских булок", word: "БУЛОК" },
+            { name: "greek", page: 737, title: "Βιβλίο", line: "Ξεσκεπάζω την ψυχοφθόρα βδελυγμία", word: "ΨΥΧΟΦΘΌΡΑ" },
+            { name: "polish", page: 852, title: "Książka", line: "Zażółć gęślą jaźń", word: "GĘŚLĄ" },
+        ];
+        for (const book of markdownBooks) {
+            await t.test(`a ${book.name} Markdown text in code page ${book.page} shows and finds its letters as the terminal does`,
+                async () => {
+                    const source = path.join(work, `${book.name}.md`);
+                    let text = `# ${book.title}\n\n`;
+                    for (let n = 1; n <= 30; ++n) {
+                        text += `Line ${n}\n\n`;
+                    }
+                    fs.writeFileSync(source, `${text}${book.line}\n`);
+                    const bound = path.join(work, book.name);
+                    const html = path.join(work, `${book.name}.html`);
+                    const tessel = path.join(bin, "tessel");
+                    execFileSync(tessel, ["bind", "-q", source, "-o", bound, "--codepage", "auto"]);
+                    execFileSync(tessel, ["html", source, "-o", html, "--codepage", "auto"]);
+                    const term = new Terminal(bound);
+                    terminals.push(term);
+                    const page = await openPage(browser, html);
+                    const start = await pageScreen(page);
+                    assertSameScreen(start, await term.screen("Esc: quit"), `${book.name}: start-up`);
+                    assert.strictEqual(start[0].text.trim(), book.title);
+                    // Find a word typed in the other case: a key event for each character.
+                    await page.keyboard.press("f");
+                    await settled(page);
+                    await page.evaluate((word) => {
+                        for (const key of word) {
+                            window.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true }));
+                        }
+                    }, book.word);
+                    await page.keyboard.press("Enter");
+                    const found = await settled(page);
+                    term.keys("f");
+                    term.text(book.word);
+                    term.keys("Enter");
+                    assertSameScreen(found, await term.screen(), `${book.name}: Find`);
+                    assert.strictEqual(found[11].text.trimEnd(), book.line);
+                    await page.close();
+                });
+        }
+
         await t.test("a colour scheme refused: its message stands in the window", async () => {
             const page = await browser.newPage();
             await page.setViewport({ width: 1000, height: 612 });

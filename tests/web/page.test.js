@@ -18,7 +18,7 @@ test.after(() => fs.rmSync(work, { recursive: true, force: true }));
 const blockMarker = Buffer.from([0x05, 0x5a, 0x5a, 0x5a, 0x5a, 0x5a]);
 const settingsMarker = Buffer.from("\x07SETTING", "latin1");
 const blockSize = 50011;
-const settingsSize = 60;
+const settingsSize = 62;
 
 function occurrences(bytes, pattern) {
     const found = [];

@@ -15,3 +15,5 @@ target_link_libraries(tessel-reader-template PRIVATE gcc)
 target_compile_options(tessel-reader-template PRIVATE -ffunction-sections -fdata-sections)
 target_link_options(tessel-reader-template PRIVATE -T ${TESSEL_PC_LINKER_SCRIPT}
     -Wl,--gc-sections)
+include(${PROJECT_SOURCE_DIR}/cmake/code-pages.cmake)
+tessel_add_code_page_tables(tessel-reader-template)

@@ -1,6 +1,6 @@
 #include "platform/terminal/presenter.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "platform/terminal/control_sequences.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/terminal_size.h"
@@ -30,9 +30,9 @@ void Presenter::start(const TerminalTraits& traits, int columns, int rows) {
         if (byte == 0) {
             glyphs_[byte][0] = ' ';
         } else if (traits_.utf8) {
-            length = encode_utf8(glyph_of(character), glyphs_[byte]);
+            length = encode_utf8(glyph_of(character, *model_.code_page), glyphs_[byte]);
         } else {
-            glyphs_[byte][0] = ascii_stand_in(character);
+            glyphs_[byte][0] = ascii_stand_in(character, *model_.code_page);
         }
         glyph_lengths_[byte] = static_cast<uint8_t>(length);
     }

@@ -2,6 +2,7 @@
 // What the terminal platform shows: the screen buffer the core writes into, with the cursor and
 // the display modes that the console and video services set. The presenter reads it.
 
+#include "common/code_pages.h"
 #include "platform/video.h"
 
 namespace tessel {
@@ -22,7 +23,9 @@ class BufferStorage {
 };
 
 struct ScreenModel {
-    ScreenModel() { blank_rows(0, rows); }
+    explicit ScreenModel(const CodePage& page = code_page_437()) : code_page(&page) {
+        blank_rows(0, rows);
+    }
 
   private:
     BufferStorage storage_;
@@ -39,6 +42,9 @@ struct ScreenModel {
     bool cursor_visible = true;
     // On: attribute bit 7 selects backgrounds 8..15. Off: it blinks.
     bool bright_background = false;
+    // The code page whose glyphs the cells' bytes show, and in which keys typed as text
+    // become bytes: the book's, fixed for the run.
+    const CodePage* code_page = &code_page_437();
 
     void use_rows(int count) {
         if (count > rows) {

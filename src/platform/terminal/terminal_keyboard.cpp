@@ -88,7 +88,7 @@ void TerminalKeyboard::begin() {
         return;
     }
     session_.take_keyboard();
-    decoder_.emplace(session_.erase_character(), session_.utf8());
+    decoder_.emplace(session_.erase_character(), session_.utf8(), session_.code_page());
     escape_wait_ = escape_wait_from(std::getenv("ESCDELAY"));
 }
 

@@ -6,10 +6,10 @@
 
 namespace tessel {
 
-TerminalPlatform::TerminalPlatform(int argc, char** argv)
-    : program_name_(tessel::program_name(argc, argv)), session_(model_, program_name_),
-      input_(session_), keyboard_(session_, input_), console_(model_, session_),
-      video_(model_, session_),
+TerminalPlatform::TerminalPlatform(int argc, char** argv, const CodePage& page)
+    : program_name_(tessel::program_name(argc, argv)), model_(page),
+      session_(model_, program_name_), input_(session_), keyboard_(session_, input_),
+      console_(model_, session_), video_(model_, session_),
       printer_([this] { session_.present(); },
                KeyWatch{STDIN_FILENO, [this] { return keyboard_.escape_waiting(); },
                         [this] { return keyboard_.milliseconds_to_decide(); }}),

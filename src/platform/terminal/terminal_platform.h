@@ -21,7 +21,8 @@ namespace tessel {
 
 class TerminalPlatform {
   public:
-    TerminalPlatform(int argc, char** argv);
+    // `page`: the code page of the book shown.
+    TerminalPlatform(int argc, char** argv, const CodePage& page = code_page_437());
     TerminalPlatform(const TerminalPlatform&) = delete;
     TerminalPlatform& operator=(const TerminalPlatform&) = delete;
     ~TerminalPlatform() { finish(); }

@@ -1,6 +1,6 @@
 #include "platform/terminal/terminal_session.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "platform/terminal/descriptor_writes.h"
 #include "platform/terminal/glyphs.h"
 #include "platform/terminal/monotonic_clock.h"
@@ -196,9 +196,9 @@ void TerminalSession::write_line_mode(const ShortString& text) {
         } else if (byte == 13) {
             // The line feed that follows ends the line.
         } else if (traits_.utf8) {
-            count += encode_utf8(glyph_of(byte), bytes + count);
+            count += encode_utf8(glyph_of(byte, *model_.code_page), bytes + count);
         } else {
-            bytes[count++] = ascii_stand_in(byte);
+            bytes[count++] = ascii_stand_in(byte, *model_.code_page);
         }
     }
     write_all(STDOUT_FILENO, reinterpret_cast<const uint8_t*>(bytes), count);

@@ -54,6 +54,7 @@ class TerminalSession : public ConsoleTerminal {
 
     // ConsoleTerminal
     bool full_screen() const override { return presenter_.active(); }
+    const CodePage& code_page() const { return *model_.code_page; }
     void begin_full_screen() override;
     void scroll_rows(int top, int bottom, bool up, uint8_t blank_attribute) override;
     void write_line_mode(const ShortString& text) override;

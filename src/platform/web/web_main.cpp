@@ -1,6 +1,6 @@
 // The reader in a web page: the module's entry points, called by the page's host script.
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "document/document_index.h"
 #include "platform/web/link_label.h"
 #include "platform/web/web_platform.h"
@@ -45,17 +45,22 @@ extern "C" __attribute__((export_name("tessel_run"))) int tessel_run() {
     return run_viewer(page.platform(), block, carried_settings_record());
 }
 
-// The glyph of a byte of code page 437 as a Unicode code point: the host's screen and file
-// names show bytes by this table, the terminal's own.
-extern "C" __attribute__((export_name("tessel_glyph"))) uint32_t tessel_glyph(uint32_t byte) {
-    return static_cast<uint32_t>(tessel::glyph_of(static_cast<uint8_t>(byte)));
+// The code page of the book the page carries.
+static const tessel::CodePage& book_code_page() {
+    return tessel::code_page_or_437(tessel::code_page_number_of(tessel::carried_settings_record()));
 }
 
-// The byte of code page 437 whose glyph is `code_point`, or -1: keys typed as characters
-// become bytes by the terminal's own table.
+// The glyph of a byte in the book's code page as a Unicode code point: the host's screen and
+// file names show bytes by this table, the terminal's own.
+extern "C" __attribute__((export_name("tessel_glyph"))) uint32_t tessel_glyph(uint32_t byte) {
+    return static_cast<uint32_t>(tessel::glyph_of(static_cast<uint8_t>(byte), book_code_page()));
+}
+
+// The byte of the book's code page whose glyph is `code_point`, or -1: keys typed as
+// characters become bytes by the terminal's own table.
 extern "C" __attribute__((export_name("tessel_byte_of_glyph"))) int
 tessel_byte_of_glyph(uint32_t code_point) {
-    return tessel::byte_of_glyph(static_cast<char32_t>(code_point));
+    return tessel::byte_of_glyph(static_cast<char32_t>(code_point), book_code_page());
 }
 
 // True when the cell at `column` of document line `line` shows a link label: the page's

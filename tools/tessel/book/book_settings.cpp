@@ -40,6 +40,9 @@ void apply_book_settings(ReaderImage& image, const BookSettings& settings) {
                   static_cast<uint8_t>(' '));
         std::copy(settings.address->begin(), settings.address->begin() + length, record + line_at);
     }
+    uint8_t* page = image.settings() + offsetof(SettingsRecord, code_page);
+    page[0] = static_cast<uint8_t>(settings.code_page & 0xFF);
+    page[1] = static_cast<uint8_t>(settings.code_page >> 8);
 }
 
 BookSettings read_book_settings(const ReaderImage& image) {
@@ -57,6 +60,9 @@ BookSettings read_book_settings(const ReaderImage& image) {
     const uint8_t* record = image.settings();
     const size_t length = std::min<size_t>(record[length_at], address_line_capacity);
     settings.address = Bytes(record + line_at, record + line_at + length);
+    settings.code_page =
+        code_page_or_437(code_page_number_of(*reinterpret_cast<const SettingsRecord*>(record)))
+            .number;
     return settings;
 }
 

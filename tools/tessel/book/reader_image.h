@@ -15,7 +15,7 @@ struct ReaderImage {
     Bytes bytes;
     unsigned permissions = 0755;
     size_t block_offset = 0;               // where the 50,011-byte block starts
-    std::optional<size_t> settings_offset; // where the 60-byte settings record starts
+    std::optional<size_t> settings_offset; // where the settings record starts
 
     uint8_t* block() { return bytes.data() + block_offset; }
     const uint8_t* block() const { return bytes.data() + block_offset; }

@@ -1,6 +1,6 @@
 #include "book/web_page.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "document/document_format.h"
 #include "source/source_text.h"
 
@@ -111,7 +111,7 @@ bool lies_in_one_segment(const std::vector<ByteRange>& segments, size_t start, s
     return false;
 }
 
-std::string page_title(const Bytes& document) {
+std::string page_title(const Bytes& document, const CodePage& code_page) {
     std::string title;
     if (!document.empty() && is_header_line_start(document[0])) {
         for (size_t i = 1; i < document.size() && document[i] != 13; ++i) {
@@ -123,7 +123,7 @@ std::string page_title(const Bytes& document) {
             } else if (c == '&') {
                 title += "&amp;";
             } else {
-                append_utf8(title, c == 9 || c < 32 ? U' ' : glyph_of(c));
+                append_utf8(title, c == 9 || c < 32 ? U' ' : glyph_of(c, code_page));
             }
         }
     }

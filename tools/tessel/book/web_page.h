@@ -3,6 +3,7 @@
 // into the page template together with the book's title.
 
 #include "book/reader_image.h"
+#include "common/code_pages.h"
 
 #include <optional>
 #include <string>
@@ -23,8 +24,8 @@ bool lies_in_one_segment(const std::vector<ByteRange>& segments, size_t start, s
                          const char* what, std::string& error);
 
 // The title of the page: the document's header line as the title row shows it, else "Tessel
-// book"; as HTML text.
-std::string page_title(const Bytes& document);
+// book"; as HTML text, its bytes read in the book's code page.
+std::string page_title(const Bytes& document, const CodePage& code_page);
 
 // The page template with the module and the title in place of their markers, each of which it
 // must hold exactly once; nothing (and `error`) otherwise.

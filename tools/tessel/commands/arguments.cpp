@@ -206,6 +206,12 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
                 return failure("--from wants markdown or tessel, not '" + *value + "'");
             }
             request.from = *value;
+        } else if (option == "--codepage") {
+            request.code_page = parse_code_page_request(*value);
+            if (!request.code_page) {
+                return failure("--codepage wants auto or one of the code pages " +
+                               code_page_list() + ", not '" + *value + "'");
+            }
         } else if (option == "--width") {
             const bool digits =
                 value->size() <= 2 && value->find_first_not_of("0123456789") == std::string::npos;
@@ -268,6 +274,13 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
                               what == Command::import;
     if (!reads_source && (!request.from.empty() || request.transliterate)) {
         return failure("--from and --transliterate apply to bind, check, html, preview and import");
+    }
+    if (request.code_page && what != Command::bind && what != Command::check &&
+        what != Command::html && what != Command::preview && what != Command::import) {
+        return failure("--codepage applies to bind, check, html, preview and import");
+    }
+    if (request.code_page && request.raw) {
+        return failure("--codepage applies to a source or a Markdown text, not to --raw");
     }
     if (request.quiet && what != Command::bind) {
         return failure("-q applies to bind only");

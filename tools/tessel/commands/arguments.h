@@ -1,6 +1,8 @@
 #pragma once
 // The command line of `tessel`: which command, on which files, with which options.
 
+#include "source/code_page_choice.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -43,8 +45,9 @@ struct ToolRequest {
     std::string markdown_colours;     // --colours for a Markdown book, as "@colours" takes it
     std::vector<std::string> allowed; // --allow: warning kinds silenced
     bool transliterate = false;       // --transliterate
-    bool quiet = false;               // -q: bind prints no summary
-    std::string help_for;             // help: the command whose help is asked for ("" the tool's)
+    std::optional<CodePageRequest> code_page; // --codepage N|auto
+    bool quiet = false;                       // -q: bind prints no summary
+    std::string help_for; // help: the command whose help is asked for ("" the tool's)
 };
 
 struct ParsedArguments {

@@ -34,7 +34,8 @@ int run_bind(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     }
     if (!request.quiet) {
         for (const BookOutput& output : *outputs) {
-            out << output.book << ": " << book_summary(book->document) << '\n';
+            out << output.book << ": " << book_summary(book->document, book->settings.code_page)
+                << '\n';
         }
     }
     return 0;
@@ -45,7 +46,7 @@ int run_check(const ToolRequest& request, std::ostream& out, std::ostream& err) 
     if (!book) {
         return 1;
     }
-    out << request.input << ": " << book_summary(book->document) << '\n';
+    out << request.input << ": " << book_summary(book->document, book->settings.code_page) << '\n';
     return 0;
 }
 

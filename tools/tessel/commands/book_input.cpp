@@ -38,6 +38,7 @@ ImportOptions import_options_of(const ToolRequest& request) {
     options.width = request.width;
     options.width_given = request.width_given;
     options.transliterate = request.transliterate;
+    options.code_page = request.code_page;
     options.title = title_from_file_name(request.input);
     options.given_title = request.title;
     options.print = request.print;
@@ -80,6 +81,7 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
         CompileOptions options;
         options.path = path;
         options.transliterate = request.transliterate;
+        options.code_page = request.code_page;
         for (const std::string& kind : request.allowed) {
             diagnostics.allow(kind);
         }
@@ -102,12 +104,14 @@ std::string errors_text(const Diagnostics& diagnostics) {
            (diagnostics.error_count() == 1 ? " error" : " errors");
 }
 
-std::string book_summary(const Bytes& document) {
+std::string book_summary(const Bytes& document, uint16_t code_page) {
     const DocumentShape shape = shape_of_document(document);
     return with_thousands(document.size()) + " of 49,999 bytes, " +
            with_thousands(shape.line_count()) + " of 6,998 lines, " +
            std::to_string(shape.picks.size()) + " of 9 menu picks, " +
-           with_thousands(shape.markers.size()) + (shape.markers.size() == 1 ? " link" : " links");
+           with_thousands(shape.markers.size()) + (shape.markers.size() == 1 ? " link" : " links") +
+           (code_page != default_code_page_number ? ", code page " + std::to_string(code_page)
+                                                  : "");
 }
 
 } // namespace tessel

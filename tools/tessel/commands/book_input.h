@@ -28,7 +28,8 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
 // "1 error", "12 errors"
 std::string errors_text(const Diagnostics& diagnostics);
 
-// "12,345 of 49,999 bytes, 345 of 6,998 lines, 9 of 9 menu picks, 12 links"
-std::string book_summary(const Bytes& document);
+// "12,345 of 49,999 bytes, 345 of 6,998 lines, 9 of 9 menu picks, 12 links", and ", code page
+// 866" for a book in another page than 437
+std::string book_summary(const Bytes& document, uint16_t code_page = default_code_page_number);
 
 } // namespace tessel

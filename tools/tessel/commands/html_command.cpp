@@ -102,8 +102,10 @@ int run_html(const ToolRequest& request, std::ostream&, std::ostream& err) {
         err << "tessel: " << page_path << ": cannot read the page template: " << reason << '\n';
         return 1;
     }
-    const auto filled = fill_page(std::string(page->bytes.begin(), page->bytes.end()),
-                                  module->bytes, page_title(module->document()), reason);
+    const auto filled = fill_page(
+        std::string(page->bytes.begin(), page->bytes.end()), module->bytes,
+        page_title(module->document(), code_page_or_437(read_book_settings(*module).code_page)),
+        reason);
     if (!filled) {
         err << "tessel: " << page_path << ": " << reason << '\n';
         return 1;

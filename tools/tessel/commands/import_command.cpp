@@ -69,7 +69,8 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
         err << "tessel: " << (to_output ? path : request.output) << ": written; "
             << errors_text(shown) << " to mend before it binds\n";
     } else if (!to_output) {
-        out << request.output << ": " << book_summary(book.document) << '\n';
+        out << request.output << ": " << book_summary(book.document, book.settings.code_page)
+            << '\n';
     }
     return 0;
 }

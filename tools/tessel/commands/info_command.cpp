@@ -8,9 +8,10 @@
 #include "book/reader_templates.h"
 #include "book/reader_verification.h"
 #include "commands/commands.h"
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
+#include "source/code_page_choice.h"
 #include "source/source_text.h"
 
 #include <cstring>
@@ -22,20 +23,21 @@ namespace tessel {
 namespace {
 
 // The glyphs of a row of bytes; with `tabs`, a TAB shows as 8 blanks as on the title row.
-std::string glyphs_of(const uint8_t* begin, const uint8_t* end, bool tabs = false) {
+std::string glyphs_of(const uint8_t* begin, const uint8_t* end, const CodePage& page,
+                      bool tabs = false) {
     std::string text;
     for (const uint8_t* p = begin; p < end; ++p) {
         if (tabs && *p == tab_character) {
             text += "        ";
         } else {
-            append_utf8(text, glyph_of(*p));
+            append_utf8(text, glyph_of(*p, page));
         }
     }
     return text;
 }
 
 // The characters of a line as the reader shows them, cut to `most` characters.
-std::string visible_text(const Bytes& document, size_t begin, size_t most) {
+std::string visible_text(const Bytes& document, size_t begin, size_t most, const CodePage& page) {
     std::string text;
     size_t shown = 0;
     for (size_t j = begin; j < document.size() && document[j] != carriage_return; ++j) {
@@ -55,7 +57,7 @@ std::string visible_text(const Bytes& document, size_t begin, size_t most) {
         if (shown == most) {
             return text + "...";
         }
-        append_utf8(text, c == tab_character ? U' ' : glyph_of(c));
+        append_utf8(text, c == tab_character ? U' ' : glyph_of(c, page));
         ++shown;
     }
     return text;
@@ -119,6 +121,7 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     build_index(*block, *index);
     const Bytes document = image->document();
     const DocumentShape shape = shape_of_document(document);
+    const CodePage& page = code_page_or_437(settings.code_page);
 
     out << "Book:           " << request.input << '\n';
     if (index->text_start > 1) {
@@ -126,7 +129,7 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
         const size_t title_end = std::min<size_t>(index->text_start - 1, index->text_end + 1u);
         const bool ends = title_end <= index->text_end && text[title_end - 1] == 13;
         out << "Title:          "
-            << glyphs_of(text + 1, text + (ends ? title_end - 1 : title_end), true) << '\n';
+            << glyphs_of(text + 1, text + (ends ? title_end - 1 : title_end), page, true) << '\n';
         out << "Printing:       "
             << permission_text(index->print_to_file_allowed      ? PrintPermission::file
                                : index->print_to_printer_allowed ? PrintPermission::printer
@@ -154,8 +157,9 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
         }
         const std::string line = "line " + with_thousands(number.value);
         out << line << std::string(line.size() < 12 ? 12 - line.size() : 1, ' ')
-            << visible_text(document, index->line_table[number.value] - 1u, 50) << '\n';
+            << visible_text(document, index->line_table[number.value] - 1u, 50, page) << '\n';
     }
+    out << "Code page:      " << page.number << " (" << code_page_name(page.number) << ")\n";
     const ColourDefaults& colours = settings.colours;
     out << "Colours:        bar " << two_hex_digits(colours.bar) << ", normal "
         << two_hex_digits(colours.normal) << ", highlight " << two_hex_digits(colours.highlight);
@@ -165,8 +169,8 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     out << '\n';
     if (has_settings) {
         const Bytes& address = *settings.address;
-        out << "Address line:   " << glyphs_of(address.data(), address.data() + address.size())
-            << '\n';
+        out << "Address line:   "
+            << glyphs_of(address.data(), address.data() + address.size(), page) << '\n';
         out << "Print defaults: Epson codes " << (settings.epson_codes ? "on" : "off")
             << ", style characters to file " << (settings.style_characters ? "on" : "off") << '\n';
     } else {

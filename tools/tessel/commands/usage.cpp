@@ -22,7 +22,9 @@ const std::vector<OptionUsage>& option_usages() {
         {"--from", nullptr, "markdown|tessel", "read the input as this, whatever its name"},
         {"--width", nullptr, "N", "the columns Markdown text is filled to, 20..80 (78)"},
         {"--transliterate", nullptr, nullptr,
-         "stand-ins for characters the PC set lacks (\" -- ...)"},
+         "stand-ins for characters the code page lacks (\" -- ...)"},
+        {"--codepage", nullptr, "N|auto",
+         "the book's code page: 437, 850, 852, 857, 866, 737, 869, 860, 863, 865, or auto"},
         {"--title", nullptr, "TITLE", "a Markdown book's title"},
         {"--print", nullptr, "none|printer|file", "whether a Markdown book may be printed"},
         {"--allow", nullptr, "NAME[,NAME]", "silence the warnings of these kinds (as @allow)"},
@@ -45,8 +47,9 @@ const std::vector<CommandUsage>& command_usages() {
         std::string("preview SOURCE [--reader READER] ") + source_options;
     static const std::string import_form =
         std::string("import FILE.md [-o SOURCE] ") + source_options;
-    static const std::vector<const char*> reading = {
-        "--from", "--width", "--transliterate", "--title", "--print", "--colours", "--allow"};
+    static const std::vector<const char*> reading = {"--from",     "--width", "--transliterate",
+                                                     "--codepage", "--title", "--print",
+                                                     "--colours",  "--allow"};
     const auto with_reading = [](std::vector<const char*> options) {
         options.insert(options.end(), reading.begin(), reading.end());
         return options;
@@ -195,8 +198,9 @@ std::string tool_help_text() {
         text += "  " + option_shown(option) + "\n    " + option.meaning + "\n";
     }
     text += "\nSOURCE is a book source (.tsl) or a Markdown text (.md). SOURCE-OPTIONS:\n"
-            "--from markdown|tessel, --width N, --transliterate, --allow NAME[,NAME], and\n"
-            "for Markdown --title TITLE, --print none|printer|file, --colours COLOURS.\n"
+            "--from markdown|tessel, --width N, --transliterate, --codepage N|auto, --allow\n"
+            "NAME[,NAME], and for Markdown --title TITLE, --print none|printer|file,\n"
+            "--colours COLOURS.\n"
             "SOURCE may be - for standard input. READER defaults to the tessel-reader\n"
             "beside this program. BOOK is written beside its name and renamed over it: an\n"
             "existing regular file is replaced, anything else is refused; READER is never\n"

@@ -1,5 +1,6 @@
 #include "markdown/front_matter.h"
 
+#include "source/code_page_choice.h"
 #include "source/markup.h"
 #include "source/suggestions.h"
 
@@ -193,10 +194,12 @@ class FrontMatterReader {
                 }
             } else if (name == "codepage") {
                 result_.codepage = scalar(value, name);
-                if (result_.codepage && result_.codepage->text != "437") {
+                if (result_.codepage && !parse_code_page_request(result_.codepage->text)) {
                     diagnostics_.error(result_.codepage->origin,
-                                       "front matter: codepage wants 437, not '" +
-                                           result_.codepage->text + "'");
+                                       "front matter: codepage wants auto or one of the code "
+                                       "pages " +
+                                           code_page_list() + ", not '" + result_.codepage->text +
+                                           "'");
                     result_.codepage.reset();
                 }
             } else {

@@ -25,7 +25,7 @@ struct FrontMatter {
     std::optional<FrontMatterValue> colours;  // a scheme number, or "normal XX highlight XX ..."
     std::optional<FrontMatterValue> address;  // the maker's line on the help screen
     std::optional<FrontMatterValue> width;    // the columns text is filled to, 20..80
-    std::optional<FrontMatterValue> codepage; // the character set of the book
+    std::optional<FrontMatterValue> codepage; // the book's code page: a number or auto
     // The warning kinds silenced, as `@allow` names them (a list, or names parted by blanks).
     std::vector<std::string> allowed;
 };

@@ -1,7 +1,7 @@
 #include "markdown/markdown_import.h"
 
 #include "book/number_text.h"
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "common/screen_width.h"
 #include "markdown/front_matter.h"
 #include "markdown/glyph_lines.h"
@@ -24,9 +24,19 @@
 
 namespace tessel {
 
+char32_t bullet_glyph_of(const CodePage& page) {
+    // The small bullet (437's byte 249: no control code for a printer), else the middle dot,
+    // else the square that every page has.
+    for (const char32_t bullet : {U'∙', U'·'}) {
+        if (byte_of_glyph(bullet, page) >= 128) {
+            return bullet;
+        }
+    }
+    return U'■';
+}
+
 namespace {
 
-constexpr char32_t bullet_glyph = U'∙'; // byte 249: no control code for a printer
 constexpr char32_t rule_glyph = U'─';
 constexpr char32_t quote_bar_glyph = U'│';
 constexpr size_t screen_lines = 22; // the text window of a 24-row terminal
@@ -120,9 +130,9 @@ struct Chapter {
 class MarkdownImporter {
   public:
     MarkdownImporter(const ReadableText& readable, const FrontMatter& front_matter,
-                     const ImportOptions& options, Diagnostics& diagnostics)
-        : markdown_(readable.text), front_matter_(front_matter), options_(options),
-          diagnostics_(diagnostics) {
+                     const ImportOptions& options, const CodePage& page, Diagnostics& diagnostics)
+        : markdown_(readable.text), front_matter_(front_matter), options_(options), page_(page),
+          bullet_glyph_(bullet_glyph_of(page)), diagnostics_(diagnostics) {
         const Bytes& markdown = readable.text;
         // Lines end as CommonMark ends them: with LF, CR LF or a CR alone.
         line_starts_.push_back(0);
@@ -225,6 +235,8 @@ class MarkdownImporter {
     const Bytes& markdown_;
     const FrontMatter& front_matter_;
     const ImportOptions& options_;
+    const CodePage& page_;
+    char32_t bullet_glyph_;
     Diagnostics& diagnostics_;
     std::vector<size_t> line_starts_;
     std::vector<size_t> line_ends_;      // the byte of each line's end (or the text's end)
@@ -381,9 +393,9 @@ void MarkdownImporter::add_character(char32_t c, Origin origin, Emphasis emphasi
             return;
         }
     }
-    if (c >= 0x80 && byte_of_glyph(c) < 0) {
+    if (c >= 0x80 && byte_of_glyph(c, page_) < 0) {
         if (options_.transliterate && !code) {
-            if (const auto stand_in = stand_in_for(c)) {
+            if (const auto stand_in = stand_in_for(c, page_)) {
                 transliterated_.record(c);
                 for (const char32_t s : *stand_in) {
                     out.push_back({s, emphasis, shown, no_link});
@@ -392,7 +404,7 @@ void MarkdownImporter::add_character(char32_t c, Origin origin, Emphasis emphasi
             }
         }
         if (!written.empty()) {
-            diagnostics_.error(origin, no_page_form_message(c, written));
+            diagnostics_.error(origin, no_page_form_message(c, page_, written));
             out.push_back({U'?', emphasis, shown, no_link});
             return;
         }
@@ -965,7 +977,7 @@ void MarkdownImporter::list(cmark_node* node, Frame& frame) {
             marker = std::u32string(marker_width - 2 - digits.size(), U' ') +
                      std::u32string(digits.begin(), digits.end()) + char32_t(delimiter) + U' ';
         } else {
-            marker = std::u32string(1, bullet_glyph) + U" ";
+            marker = std::u32string(1, bullet_glyph_) + U" ";
         }
         if (type_of(item) == "tasklist") {
             marker += cmark_gfm_extensions_get_tasklist_item_checked(item) ? U"[x] " : U"[ ] ";
@@ -1179,6 +1191,11 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     give_out_digits();
 
     ImportedSource result;
+    if (page_.number != default_code_page_number) {
+        // The page first: the source's characters are read in it.
+        result.text += "@codepage " + std::to_string(page_.number) + "\n";
+        result.map.lines.push_back({0, {{1, 1, 1}}});
+    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         MappedLine mapped;
         std::string text = write_line(lines_[i], links_, mapped);
@@ -1294,6 +1311,32 @@ ReadableText readable_text(const Bytes& markdown) {
     return readable;
 }
 
+// The page asked for on the command line, else in the front matter: 437 when none is, auto's
+// choice from the characters of the text.
+const CodePage& page_of_text(const Bytes& markdown, const ImportOptions& options,
+                             const FrontMatter& front_matter) {
+    std::optional<CodePageRequest> request = options.code_page;
+    if (!request && front_matter.codepage) {
+        request = parse_code_page_request(front_matter.codepage->text);
+    }
+    if (!request) {
+        return code_page_437();
+    }
+    if (!request->automatic) {
+        return code_page_or_437(request->number);
+    }
+    CharacterCounts characters;
+    for (size_t at = 0; at < markdown.size();) {
+        char32_t c = 0;
+        const size_t length = decode_one(markdown, at, c);
+        at += length == 0 ? 1 : length;
+        if (c >= 128) {
+            ++characters[c];
+        }
+    }
+    return *choose_code_page(characters, options.transliterate).page;
+}
+
 } // namespace
 
 ImportedSource import_markdown(const Bytes& original, const ImportOptions& options,
@@ -1344,7 +1387,8 @@ ImportedSource import_markdown(const Bytes& original, const ImportOptions& optio
                       markdown.size());
     std::unique_ptr<cmark_node, void (*)(cmark_node*)> document(cmark_parser_finish(parser.get()),
                                                                 cmark_node_free);
-    MarkdownImporter importer(readable, front_matter, settings, diagnostics);
+    MarkdownImporter importer(readable, front_matter, settings,
+                              page_of_text(markdown, options, front_matter), diagnostics);
     return importer.run(document.get());
 }
 

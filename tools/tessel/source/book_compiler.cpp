@@ -145,13 +145,77 @@ bool asks_for_transliteration(const std::vector<SourceLine>& lines) {
     return false;
 }
 
+// The value of the first "@codepage" line, with where it stands; it holds for every line.
+std::optional<std::pair<std::u32string, Origin>>
+code_page_directive(const std::vector<SourceLine>& lines) {
+    static const std::u32string word = U"@codepage";
+    for (const SourceLine& line : lines) {
+        if (line.text.compare(0, word.size(), word) != 0 ||
+            (line.text.size() > word.size() && !is_blank(line.text[word.size()]))) {
+            continue;
+        }
+        size_t at = word.size();
+        while (at < line.text.size() && is_blank(line.text[at])) {
+            ++at;
+        }
+        size_t end = line.text.size();
+        while (end > at && is_blank(line.text[end - 1])) {
+            --end;
+        }
+        return std::pair{line.text.substr(at, end - at),
+                         Origin{line.number, static_cast<uint32_t>(at + 1)}};
+    }
+    return std::nullopt;
+}
+
+// The characters outside ASCII that the lines write, but for those of @comment lines.
+CharacterCounts characters_of(const std::vector<SourceLine>& lines) {
+    static const std::u32string comment = U"@comment";
+    CharacterCounts counts;
+    for (const SourceLine& line : lines) {
+        if (line.text.compare(0, comment.size(), comment) == 0) {
+            continue;
+        }
+        for (const char32_t c : line.text) {
+            if (c >= 128) {
+                ++counts[c];
+            }
+        }
+    }
+    return counts;
+}
+
+// The page the source is read in: --codepage, else @codepage, else 437; auto chooses.
+PageOfSource page_of_source(const std::vector<SourceLine>& lines, const CompileOptions& options,
+                            bool transliterate, Diagnostics& diagnostics) {
+    std::optional<CodePageRequest> request = options.code_page;
+    if (!request) {
+        if (const auto directive = code_page_directive(lines)) {
+            request = parse_code_page_request(utf8_of(directive->first));
+            if (!request) {
+                diagnostics.error(directive->second, "@codepage wants auto or one of the code "
+                                                     "pages " +
+                                                         code_page_list() + ", not " +
+                                                         quoted(directive->first));
+            }
+        }
+    }
+    if (!request || !request->automatic) {
+        return {&code_page_or_437(request ? request->number : default_code_page_number), false,
+                true};
+    }
+    const CodePageChoice choice = choose_code_page(characters_of(lines), transliterate);
+    return {choice.page, true, choice.holds_everything};
+}
+
 } // namespace
 
 CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
                             const CompileOptions& options) {
     const std::vector<SourceLine> lines = read_with_includes(source, options.path, diagnostics);
     const bool transliterate = options.transliterate || asks_for_transliteration(lines);
-    ParsedSource parsed = parse_source(lines, diagnostics, transliterate);
+    const PageOfSource page = page_of_source(lines, options, transliterate, diagnostics);
+    ParsedSource parsed = parse_source(lines, diagnostics, transliterate, page);
     for (const std::string& kind : parsed.allowed_warnings) {
         diagnostics.allow(kind);
     }
@@ -201,6 +265,7 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
     settings.epson_codes = parsed.epson_codes.value_or(true);
     settings.style_characters = parsed.style_characters.value_or(true);
     settings.address = parsed.address;
+    settings.code_page = page.page->number;
     book.transliterated = std::move(parsed.transliterated);
     return book;
 }

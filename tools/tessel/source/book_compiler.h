@@ -4,6 +4,7 @@
 
 #include "book/book_settings.h"
 #include "book/file_access.h"
+#include "source/code_page_choice.h"
 #include "source/diagnostics.h"
 #include "source/transliteration.h"
 
@@ -22,7 +23,8 @@ struct CompiledBook {
 
 struct CompileOptions {
     std::string path;           // the source's file, beside which @include finds its files
-    bool transliterate = false; // stand-ins for characters without a code page 437 form
+    bool transliterate = false; // stand-ins for characters the book's code page lacks
+    std::optional<CodePageRequest> code_page; // --codepage: before any @codepage of the source
 };
 
 // Compiles a source. The result holds a usable book only when `diagnostics` has no errors.

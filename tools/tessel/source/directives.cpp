@@ -1,7 +1,6 @@
 // The directive lines: "@title", "@print", "@print-setting", "@colours", "@address",
-// "@epson-codes",
-// "@style-characters", "@wrap", "@allow", "@transliterate", "@include" (read before the
-// parser, see include_files.cpp) and "@comment".
+// "@epson-codes", "@style-characters", "@wrap", "@allow", "@transliterate", "@codepage",
+// "@include" (read before the parser, see include_files.cpp) and "@comment".
 
 #include "book/document_shape.h"
 #include "book/marker_check.h"
@@ -90,7 +89,7 @@ const std::vector<std::string>& directive_names() {
     static const std::vector<std::string> names = {
         "title",   "print",       "print-setting",    "colours", "colors",
         "address", "epson-codes", "style-characters", "wrap",    "allow",
-        "include", "comment",     "transliterate"};
+        "include", "comment",     "transliterate",    "codepage"};
     return names;
 }
 
@@ -233,6 +232,9 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
         parse_wrap(words, argument_origin);
     } else if (word == "allow") {
         parse_allow(words, columns, line.number);
+    } else if (word == "codepage") {
+        // Read before the parser (see compile_source): the page holds for every line.
+        seen_before(word, origin);
     } else if (word == "transliterate") {
         // Read before the parser too (see compile_source), so that it holds for every line.
         if (!seen_before(word, origin)) {
@@ -251,7 +253,7 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
                                        " (the directives are @title, @print, "
                                        "@print-setting, @colours, "
                                        "@address, @epson-codes, @style-characters, @wrap, "
-                                       "@allow, @transliterate, @include, @comment; "
+                                       "@allow, @transliterate, @codepage, @include, @comment; "
                                        "write \\@ for a text line that begins with '@')");
     }
 }

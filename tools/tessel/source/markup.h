@@ -4,6 +4,7 @@
 
 #include "book/colour_schemes.h"
 #include "book/file_access.h"
+#include "common/code_pages.h"
 #include "source/diagnostics.h"
 #include "source/source_text.h"
 #include "source/transliteration.h"
@@ -56,10 +57,18 @@ struct ParsedSource {
 // The names of the warnings that @allow can silence.
 const std::vector<std::string>& warning_names();
 
-// Reads the lines of a source; every fault is reported to `diagnostics`. With `transliterate`,
-// characters without a code page 437 form are written as their stand-ins where they have one.
+// The code page a source is read in, and how it came to be chosen.
+struct PageOfSource {
+    const CodePage* page = &code_page_437();
+    bool automatic = false;       // chosen by auto
+    bool holds_everything = true; // false: auto found no page that holds every character
+};
+
+// Reads the lines of a source in `page`; every fault is reported to `diagnostics`. With
+// `transliterate`, characters the page lacks are written as their stand-ins where they have
+// one.
 ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics,
-                          bool transliterate = false);
+                          bool transliterate = false, const PageOfSource& page = {});
 
 // True for a name an anchor may have: a letter, then letters, digits, '-', '_' and '.'.
 bool is_anchor_name(const std::u32string& name);

@@ -2,7 +2,7 @@
 
 #include "book/document_shape.h"
 #include "book/number_text.h"
-#include "common/cp437.h"
+#include "common/code_pages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,7 +84,7 @@ bool is_picture_glyph(char32_t c) {
     return (c >= 0x2500 && c <= 0x259F) || c == U'■';
 }
 
-std::string no_page_form_message(char32_t c, const std::string& written) {
+std::string no_page_form_message(char32_t c, const CodePage& page, const std::string& written) {
     std::string shown;
     if (!written.empty()) {
         shown = "'" + written + "' (" + code_point_name(c) + ")";
@@ -95,7 +95,7 @@ std::string no_page_form_message(char32_t c, const std::string& written) {
     } else {
         shown = code_point_name(c);
     }
-    return shown + " has no code page 437 form";
+    return shown + " has no code page " + std::to_string(page.number) + " form";
 }
 
 std::string code_point_name(char32_t c) {
@@ -131,9 +131,9 @@ const std::vector<std::string>& warning_names() {
 }
 
 ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics,
-                          bool transliterate) {
+                          bool transliterate, const PageOfSource& page) {
     ParsedSource result;
-    SourceParser parser(result, diagnostics, transliterate);
+    SourceParser parser(result, diagnostics, transliterate, page);
     for (const SourceLine& line : lines) {
         parser.parse_line(line);
     }
@@ -227,9 +227,10 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
                                        "} for a raw byte");
         return;
     }
-    const int byte = byte_of_glyph(c);
+    const CodePage& page = *page_.page;
+    const int byte = byte_of_glyph(c, page);
     if (byte < 0 && transliterate_) {
-        if (const auto stand_in = stand_in_for(c)) {
+        if (const auto stand_in = stand_in_for(c, page)) {
             out_.transliterated.record(c);
             for (const char32_t s : *stand_in) {
                 emit_character(s, origin, target);
@@ -238,7 +239,15 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
         }
     }
     if (byte < 0) {
-        diagnostics_.error(origin, no_page_form_message(c));
+        // Where auto found no page for the whole text, the first error says so.
+        const bool say_why = !page_.holds_everything && !auto_failure_told_;
+        auto_failure_told_ = auto_failure_told_ || say_why;
+        const std::string number = std::to_string(page.number);
+        diagnostics_.error(origin, no_page_form_message(c, page) +
+                                       (say_why ? " (auto: no code page holds every character "
+                                                  "of the text; " +
+                                                      number + " holds the most)"
+                                                : ""));
         return;
     }
     if (const char* meaning = meaning_in(target.place, byte)) {

@@ -24,8 +24,9 @@ const StyleFamily* style_family_of(char32_t letter);
 
 class SourceParser {
   public:
-    SourceParser(ParsedSource& result, Diagnostics& diagnostics, bool transliterate)
-        : out_(result), diagnostics_(diagnostics), transliterate_(transliterate) {}
+    SourceParser(ParsedSource& result, Diagnostics& diagnostics, bool transliterate,
+                 const PageOfSource& page)
+        : out_(result), diagnostics_(diagnostics), transliterate_(transliterate), page_(page) {}
 
     void parse_line(const SourceLine& line);
     // After the last line: the paragraph being filled is finished.
@@ -59,7 +60,7 @@ class SourceParser {
     void parse_anchor(const std::vector<std::u32string>& arguments,
                       const std::vector<Origin>& argument_origins, Origin origin);
 
-    // A character written as itself: its code page 437 byte, or an error.
+    // A character written as itself: its byte in the book's code page, or an error.
     void emit_character(char32_t c, Origin origin, Target target);
     // One byte of the book; `as_character` when written as a character of the text.
     void emit(uint8_t byte, Origin origin, Target target, bool as_character);
@@ -84,6 +85,8 @@ class SourceParser {
     bool join_line_ = false;       // the line being read ends without a line end
     std::map<std::string, uint32_t> directive_lines_;
     bool transliterate_ = false;
+    PageOfSource page_;
+    bool auto_failure_told_ = false;
 
     uint32_t wrap_width_ = 0;              // 0: @wrap off
     bool paragraph_open_ = false;          // lines are being gathered into a paragraph
@@ -97,7 +100,7 @@ std::string utf8_of(const std::u32string& text);
 std::string code_point_name(char32_t c);
 // The error for a character that the page lacks, named as the text wrote it ("&Rarr;"), or as
 // itself when `written` is empty.
-std::string no_page_form_message(char32_t c, const std::string& written = {});
+std::string no_page_form_message(char32_t c, const CodePage& page, const std::string& written = {});
 // A box-drawing, shade or block glyph: ─ ║ ╔ ░ █ ▀ ■ ...
 bool is_picture_glyph(char32_t c);
 inline bool is_blank(char32_t c) {

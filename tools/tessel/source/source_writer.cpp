@@ -4,7 +4,7 @@
 #include "book/document_limits.h"
 #include "book/document_shape.h"
 #include "book/number_text.h"
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "source/source_text.h"
 
 #include <set>
@@ -91,11 +91,11 @@ class LineWriter {
 };
 
 // Bytes that stand for their glyph in a source and come back as the same byte.
-bool has_glyph_form(uint8_t byte) {
+bool has_glyph_form(uint8_t byte, const CodePage& page) {
     if (byte == 0 || byte == 255) {
         return false;
     }
-    return byte_of_glyph(glyph_of(byte)) == byte;
+    return byte_of_glyph(glyph_of(byte, page), page) == byte;
 }
 
 char style_letter(uint8_t code) {
@@ -124,7 +124,8 @@ bool is_on_code(uint8_t c) {
 
 class SourceWriter {
   public:
-    SourceWriter(const Bytes& document, const DocumentShape& shape) : document_(document) {
+    SourceWriter(const Bytes& document, const DocumentShape& shape, const CodePage& page)
+        : document_(document), page_(page) {
         for (const size_t marker : shape.markers) {
             const LinkNumber number = link_number_at(document, marker);
             const std::string digits(document.begin() + static_cast<long>(marker) + 1,
@@ -200,9 +201,9 @@ class SourceWriter {
             line.text("\\@");
         } else if (first_of_document && place == Place::body && is_header_line_start(c)) {
             line.raw(c);
-        } else if (has_glyph_form(c)) {
+        } else if (has_glyph_form(c, page_)) {
             std::string glyph;
-            append_utf8(glyph, glyph_of(c));
+            append_utf8(glyph, glyph_of(c, page_));
             line.text(glyph);
         } else {
             line.raw(c);
@@ -211,6 +212,7 @@ class SourceWriter {
 
   private:
     const Bytes& document_;
+    const CodePage& page_;
     std::set<size_t> links_;
     std::set<uint32_t> targets_;
 };
@@ -236,9 +238,14 @@ const char* permission_word(PrintPermission permission) {
 std::string write_source(const Bytes& document, const BookSettings& settings,
                          bool has_settings_record) {
     const DocumentShape shape = shape_of_document(document);
-    SourceWriter writer(document, shape);
+    const CodePage& page = code_page_or_437(settings.code_page);
+    SourceWriter writer(document, shape, page);
     std::string source;
     LineWriter line;
+    // The page first: every character after it is read in it.
+    if (page.number != default_code_page_number) {
+        source += "@codepage " + std::to_string(page.number) + "\n";
+    }
 
     // A header line with its CR becomes @title; one without a CR stays in the text as bytes.
     const bool header = has_header_line(document) && shape.text_start <= document.size() &&
@@ -274,7 +281,7 @@ std::string write_source(const Bytes& document, const BookSettings& settings,
             std::vector<uint8_t> copy(address.begin(), address.end());
             // The address is written from its own bytes, as a directive's text.
             const DocumentShape none;
-            SourceWriter address_writer(copy, none);
+            SourceWriter address_writer(copy, none, page);
             address_writer.write(line, 0, copy.size(), Place::address, false);
             const std::string text = line.finish(true, true);
             source += (text.empty() ? "@address" : "@address " + text) + "\n";

@@ -1,6 +1,6 @@
 #include "source/transliteration.h"
 
-#include "common/cp437.h"
+#include "common/code_pages.h"
 #include "source/source_parser.h"
 #include "source/source_text.h"
 #include "source/unicode_text.h"
@@ -242,8 +242,8 @@ bool is_emoji(char32_t c) {
 }
 
 // A character a stand-in may be made of: one that the page has and that text may hold.
-bool page_shows(char32_t c) {
-    return c >= U' ' && byte_of_glyph(c) >= 32;
+bool page_shows(char32_t c, const CodePage& page) {
+    return c >= U' ' && byte_of_glyph(c, page) >= 32;
 }
 
 std::optional<std::u32string> named_stand_in(char32_t c) {
@@ -258,7 +258,7 @@ std::optional<std::u32string> named_stand_in(char32_t c) {
 
 } // namespace
 
-std::optional<std::u32string> stand_in_for(char32_t c) {
+std::optional<std::u32string> stand_in_for(char32_t c, const CodePage& page) {
     if (auto named = named_stand_in(c)) {
         return named;
     }
@@ -271,7 +271,7 @@ std::optional<std::u32string> stand_in_for(char32_t c) {
             if (is_mark(part)) {
                 continue;
             }
-            if (page_shows(part)) {
+            if (page_shows(part, page)) {
                 text += part;
             } else if (const auto inner = named_stand_in(part)) {
                 text += *inner;

@@ -1,7 +1,9 @@
 #pragma once
-// Stand-ins for characters that code page 437 lacks: typographic quotes and dashes, the
+// Stand-ins for characters that a book's code page lacks: typographic quotes and dashes, the
 // ellipsis, odd blanks, some signs and arrows, letters with marks the PC set has not, and
 // emoji, each written as the plain characters a typist would use.
+
+#include "common/code_pages.h"
 
 #include <cstdint>
 #include <map>
@@ -10,8 +12,9 @@
 
 namespace tessel {
 
-// The stand-in for `c` (characters that code page 437 has, every one), or nothing.
-std::optional<std::u32string> stand_in_for(char32_t c);
+// The stand-in for `c`, made of characters that `page` has, or nothing. Asked only for a
+// character the page lacks.
+std::optional<std::u32string> stand_in_for(char32_t c, const CodePage& page = code_page_437());
 
 // What was replaced, and how often.
 class TransliterationSummary {
