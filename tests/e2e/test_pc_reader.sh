@@ -10,20 +10,7 @@
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 here="$(cd "$(dirname "$0")" && pwd)"
-template="$TESSEL_BIN/../lib/tessel/pc/tessel-reader.elf"
-
-if ! command -v qemu-system-i386 >/dev/null 2>&1; then
-    echo "qemu-system-i386 is not installed (package qemu-system-x86): PC book test skipped"
-    exit 77
-fi
-if [ ! -f "$template" ]; then
-    if ! echo '#include <cstring>' | g++ -m32 -ffreestanding -x c++ -fsyntax-only - 2>/dev/null; then
-        echo "g++ -m32 has no 32-bit headers (package g++-12-multilib): PC book test skipped"
-        exit 77
-    fi
-    echo "not ok - no PC template at $template (scripts/build-targets pc builds it)"
-    exit 1
-fi
+source "$here/pc_lib.sh"
 
 {
     echo '@title Harbour charts'

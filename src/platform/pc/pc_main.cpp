@@ -2,7 +2,9 @@
 // QEMU's -kernel), it shows the book its own file carries until Esc, then blanks the screen
 // and halts.
 
+#include "common/code_pages.h"
 #include "document/document_index.h"
+#include "platform/pc/code_page_font.h"
 #include "platform/pc/pc_platform.h"
 #include "platform/pc/port_io.h"
 #include "viewer/viewer.h"
@@ -47,7 +49,9 @@ extern "C" [[noreturn]] void tessel_pc_main(uint32_t magic,
         message.append(describe_block_fault(fault));
         console.write_text(message);
     } else {
-        run_viewer(machine.platform(), block, carried_settings_record());
+        const SettingsRecord& settings = carried_settings_record();
+        pc::load_code_page_font(code_page_or_437(code_page_number_of(settings)));
+        run_viewer(machine.platform(), block, settings);
         // After Esc the screen is blank with the cursor at the top; after a colour scheme
         // number it refused, its message stays above the line.
         if (console.cursor_column() != 1) {

@@ -17,3 +17,16 @@ target_link_options(tessel-reader-template PRIVATE -T ${TESSEL_PC_LINKER_SCRIPT}
     -Wl,--gc-sections)
 include(${PROJECT_SOURCE_DIR}/cmake/code-pages.cmake)
 tessel_add_code_page_tables(tessel-reader-template)
+# The glyphs of the other pages' letters, which the reader loads into the adapter's font, read
+# from a console font when the build runs.
+include(${PROJECT_SOURCE_DIR}/cmake/pc-font.cmake)
+set(TESSEL_PC_FONT_GENERATOR ${PROJECT_SOURCE_DIR}/cmake/generate-pc-font.cmake)
+set(pc_font_header ${CMAKE_CURRENT_BINARY_DIR}/generated/platform/pc/pc_font_glyphs.h)
+add_custom_command(OUTPUT ${pc_font_header}
+    COMMAND ${CMAKE_COMMAND} -DPAGES=${TESSEL_CODE_PAGE_TABLES} -DFONT=${TESSEL_PC_FONT}
+            -DOUTPUT=${pc_font_header} -DWORK=${CMAKE_CURRENT_BINARY_DIR}/generated/font
+            -P ${TESSEL_PC_FONT_GENERATOR}
+    DEPENDS ${TESSEL_PC_FONT_GENERATOR} ${TESSEL_CODE_PAGE_TABLES} ${TESSEL_PC_FONT}
+    COMMENT "Reading the code pages' glyphs from ${TESSEL_PC_FONT}"
+    VERBATIM)
+target_sources(tessel-reader-template PRIVATE ${pc_font_header})
