@@ -21,6 +21,16 @@ socket="tessel-pc-bench-$$"
 trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 
 "$build/bin/tessel" bind -q "$root/docs/guide.tsl" --target pc -o "$work/guide.elf"
+# Two books of 600 lines alike, one in code page 437 and one in 866, whose start loads the
+# Cyrillic letters into the adapter's font.
+for n in $(seq 600); do echo "Line $n of the book"; done >"$work/latin.tsl"
+{
+    echo "@codepage 866"
+    for n in $(seq 600); do echo "Строка $n книги"; done
+} >"$work/cyrillic.tsl"
+for book in latin cyrillic; do
+    "$build/bin/tessel" bind -q "$work/$book.tsl" --target pc -o "$work/$book.elf"
+done
 cat >"$work/tiny.S" <<'ASM'
         .section .multiboot_header, "a"
         .balign 4
@@ -63,6 +73,8 @@ median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
 reader=$(for _ in $(seq "$runs"); do boot_time "$work/guide.elf" "Esc: quit"; done | median)
 tiny=$(for _ in $(seq "$runs"); do boot_time "$work/tiny.elf" "PROBE"; done | median)
+latin=$(for _ in $(seq "$runs"); do boot_time "$work/latin.elf" "Esc: quit"; done | median)
+cyrillic=$(for _ in $(seq "$runs"); do boot_time "$work/cyrillic.elf" "Esc: quit"; done | median)
 echo "## The book on a PC (QEMU $(qemu-system-i386 --version | sed -n 's/^QEMU emulator version \([^ ]*\).*/\1/p'))"
 echo
 echo "| what | figure |"
@@ -72,3 +84,5 @@ printf '| the guide as a PC book | %s bytes |\n' "$(stat -c %s "$work/guide.elf"
 echo "| QEMU -kernel to the first full screen of the guide (median of $runs) | $reader ms |"
 echo "| QEMU -kernel to a one-word screen of a tiny program (QEMU's own cost) | $tiny ms |"
 echo "| the reader's part | $((reader - tiny)) ms |"
+echo "| a book of 600 lines in code page 437, to its first screen | $latin ms |"
+echo "| the same in code page 866, its letters loaded into the font | $cyrillic ms |"
