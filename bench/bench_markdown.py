@@ -90,7 +90,10 @@ def main():
             runs = [measure(command) for _ in range(args.runs)]
             print(f"| {name} | {statistics.median(r[0] for r in runs):.1f} | "
                   f"{int(statistics.median(r[1] for r in runs)):,} |")
-        subprocess.run([tessel, "check", guide], check=False)
+        checked = subprocess.run([tessel, "check", guide], check=False, capture_output=True,
+                                 text=True)
+        print()
+        print(checked.stdout.replace(folder + os.sep, "").strip())
 
 
 if __name__ == "__main__":

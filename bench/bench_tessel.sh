@@ -75,8 +75,8 @@ print("%-36s %7.1f ms %8d KB peak" % (label, statistics.median(seconds) * 1000,
 PY
 }
 
-"$tessel" check "$work/big.tsl"
-"$tessel" bind "$work/big.tsl" -o "$work/book"
+"$tessel" check "$work/big.tsl" | sed "s|$work/||"
+"$tessel" bind "$work/big.tsl" -o "$work/book" -q
 printf 'source: %s bytes; book: %s bytes\n' "$(stat -c %s "$work/big.tsl")" \
     "$(stat -c %s "$work/book")"
 echo "medians of $runs runs:"
@@ -86,7 +86,7 @@ measure "tessel check" "$tessel" check "$work/big.tsl"
 measure "tessel extract" "$tessel" extract "$work/book" -o "$work/back.tsl"
 measure "tessel extract --raw" "$tessel" extract --raw "$work/book" -o "$work/back.raw"
 measure "tessel info" "$tessel" info "$work/book"
-"$tessel" bind "$work/back.tsl" -o "$work/again"
+"$tessel" bind "$work/back.tsl" -o "$work/again" -q
 if cmp -s "$work/book" "$work/again"; then
     echo "round trip: extract and bind again gives the same book"
 else

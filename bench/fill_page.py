@@ -28,6 +28,14 @@ def machine():
     return f"{os.cpu_count()} cores{', ' + model if model else ''}, {platform.machine()}"
 
 
+def relative(word):
+    """A path of this machine as it is from the project's root; NAME=PATH as well."""
+    name, equals, value = word.rpartition("=")
+    if os.path.isabs(value) and os.path.exists(value):
+        return name + equals + os.path.relpath(value)
+    return word
+
+
 def main():
     if len(sys.argv) < 4:
         print(__doc__.strip(), file=sys.stderr)
@@ -45,11 +53,13 @@ def main():
     if not pattern.search(text):
         print(f"fill_page: {page} has no section {section}", file=sys.stderr)
         return 1
-    shown = " ".join(os.path.relpath(word) if os.path.isabs(word) and os.path.exists(word)
-                     else word for word in command)
+    shown = " ".join(relative(word) for word in command)
     stamp = datetime.date.today().isoformat()
+    output = result.stdout.strip()
+    if not any(line.startswith("|") for line in output.splitlines()):
+        output = f"```\n{output}\n```"  # plain lines, kept as the command printed them
     body = (f"{begin}\n_Made by `{shown}` on {stamp}, {machine()}._\n\n"
-            f"{result.stdout.strip()}\n{end}")
+            f"{output}\n{end}")
     text = pattern.sub(lambda _: body, text, count=1)
     with open(page, "w", encoding="utf-8") as f:
         f.write(text)

@@ -69,20 +69,57 @@ boot_time() {
     exit 1
 }
 
+# QEMU's share of one core over 5 s while the guide waits for a key, in percent.
+idle_share() {
+    local pid ticks_before ticks_after hz
+    tmux -L "$socket" kill-server >/dev/null 2>&1 || true
+    tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -e LANG=C.UTF-8 \
+        "exec qemu-system-i386 -kernel $work/guide.elf -display curses -m 16 -net none -serial none -parallel none"
+    boot_wait "Esc: quit"
+    pid=$(tmux -L "$socket" display -p '#{pane_pid}')
+    hz=$(getconf CLK_TCK)
+    ticks_before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    sleep 5
+    ticks_after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    tmux -L "$socket" kill-server >/dev/null 2>&1 || true
+    echo "$ticks_before $ticks_after $hz" | awk '{printf "%.1f%% (%d of %d clock ticks)", ($2 - $1) * 100 / (5 * $3), $2 - $1, 5 * $3}'
+}
+
+# Waits until the pane shows TEXT.
+boot_wait() {
+    for _ in $(seq 4000); do
+        tmux -L "$socket" capture-pane -p 2>/dev/null | grep -qF -- "$1" && return
+        sleep 0.005
+    done
+    echo "timed out" >&2
+    exit 1
+}
+
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
 reader=$(for _ in $(seq "$runs"); do boot_time "$work/guide.elf" "Esc: quit"; done | median)
 tiny=$(for _ in $(seq "$runs"); do boot_time "$work/tiny.elf" "PROBE"; done | median)
 latin=$(for _ in $(seq "$runs"); do boot_time "$work/latin.elf" "Esc: quit"; done | median)
 cyrillic=$(for _ in $(seq "$runs"); do boot_time "$work/cyrillic.elf" "Esc: quit"; done | median)
-echo "## The book on a PC (QEMU $(qemu-system-i386 --version | sed -n 's/^QEMU emulator version \([^ ]*\).*/\1/p'))"
-echo
 echo "| what | figure |"
 echo "|---|---|"
+echo "| QEMU | $(qemu-system-i386 --version | sed -n 's/^QEMU emulator version \([^ ]*\).*/\1/p') |"
 printf '| template tessel-reader.elf, stripped | %s bytes |\n' "$(stat -c %s "$template")"
 printf '| the guide as a PC book | %s bytes |\n' "$(stat -c %s "$work/guide.elf")"
 echo "| QEMU -kernel to the first full screen of the guide (median of $runs) | $reader ms |"
 echo "| QEMU -kernel to a one-word screen of a tiny program (QEMU's own cost) | $tiny ms |"
-echo "| the reader's part | $((reader - tiny)) ms |"
+if [ $((reader - tiny)) -lt 30 ]; then
+    echo "| the reader's part | under the display's 30 ms: too little to tell |"
+else
+    echo "| the reader's part | $((reader - tiny)) ms |"
+fi
 echo "| a book of 600 lines in code page 437, to its first screen | $latin ms |"
 echo "| the same in code page 866, its letters loaded into the font | $cyrillic ms |"
+echo "| QEMU's share of one core while the guide waits for a key | $(idle_share) |"
+if command -v grub-mkrescue >/dev/null && command -v xorriso >/dev/null; then
+    started=$(date +%s%N)
+    "$build/bin/tessel" boot-image "$work/guide.elf" -o "$work/guide.iso" >/dev/null
+    made=$((($(date +%s%N) - started) / 1000000))
+    printf '| tessel boot-image of the guide (grub-mkrescue, BIOS modules only) | %s ms, %s bytes |\n' \
+        "$made" "$(stat -c %s "$work/guide.iso")"
+fi

@@ -62,7 +62,7 @@ def main():
     # the installed one is stripped.
     template = os.path.join(args.bin, "..", "template", "tessel-reader-template")
     reader = ["--reader", template] if os.path.exists(template) else []
-    subprocess.run([os.path.join(args.bin, "tessel"), "bind", "--raw", doc, "-o", book, *reader],
+    subprocess.run([os.path.join(args.bin, "tessel"), "bind", "--raw", doc, "-o", book, "-q", *reader],
                    check=True)
     out = os.path.join(work, "callgrind.out")
     argv = ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",

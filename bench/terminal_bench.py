@@ -232,7 +232,7 @@ def main():
     with open(doc_path, "wb") as f:
         f.write(text.replace("\n", "\r").encode())
     book = os.path.join(work, "book")
-    subprocess.run([os.path.join(args.bin, "tessel"), "bind", "--raw", doc_path, "-o", book],
+    subprocess.run([os.path.join(args.bin, "tessel"), "bind", "--raw", doc_path, "-o", book, "-q"],
                    check=True)
 
     env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm-256color",
@@ -252,8 +252,8 @@ def main():
     def median(name, step, part):
         return statistics.median(r[step][part] for r in results[name])
 
-    print(f"# {len(text)} bytes, {args.lines} lines, terminal 80x{args.rows}, "
-          f"median of {args.runs} paired runs")
+    print(f"A text of {len(text):,} bytes in {args.lines:,} lines, terminal 80x{args.rows}, "
+          f"median of {args.runs} paired runs:\n")
     names = list(programs)
     against = [n for n in ("less", "most") if n in programs]
     print("| step | " + " | ".join(f"{n} bytes" for n in names) + " | "

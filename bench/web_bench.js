@@ -49,7 +49,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
     const ms = (value) => value.toFixed(1);
-    console.log(`page: ${file} ${fs.statSync(file).size} bytes`);
+    console.log(`page: ${path.basename(file)} ${fs.statSync(file).size} bytes`);
     console.log(`runs: ${runs}`);
     console.log(`first screen ready (ms from navigation): median ${ms(median(ready))}, all ${ready.map(ms).join(" ")}`);
     console.log(`first screen painted (next frame): median ${ms(median(painted))}`);

@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TESSEL_BUILD_DIR:-$root/build}"
-TESSEL_BUILD_DIR="$build" "$root/scripts/build-web" --no-tests
+TESSEL_BUILD_DIR="$build" "$root/scripts/build-web" --no-tests >/dev/null
 (cd "$root/tests/web" && [ -d node_modules ] || npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
 page="$(mktemp -d)/guide.html"
 "$build/bin/tessel" html "$root/docs/guide.tsl" -o "$page"

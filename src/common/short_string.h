@@ -9,7 +9,7 @@
 namespace tessel {
 
 class ShortString {
-public:
+  public:
     static constexpr int capacity = 255;
 
     constexpr ShortString() = default;
@@ -86,7 +86,7 @@ public:
         return true;
     }
 
-private:
+  private:
     uint8_t length_ = 0;
     uint8_t bytes_[capacity] = {};
 };

@@ -3,6 +3,8 @@
 // something of their own, and its header line. The reader and `tessel` both take these facts
 // from here.
 
+#include "common/digits.h"
+
 #include <cstdint>
 
 namespace tessel {
@@ -47,9 +49,6 @@ inline constexpr bool is_emphasis_on(uint8_t c) {
 inline constexpr bool is_style_code(uint8_t c) {
     return is_emphasis_on(c) || c == underline_off_code || c == bold_off_code ||
            c == italic_off_code;
-}
-inline constexpr bool is_digit(uint8_t c) {
-    return c >= '0' && c <= '9';
 }
 
 // The header line: a first line that begins with one of these carries the title and the

@@ -3,9 +3,16 @@
 
 #include "document/document_index.h"
 
+#include "common/fixed_text.h"
+
 namespace tessel {
 
 namespace {
+
+constexpr auto stored_length_too_large_text =
+    "the stored length of the document block is above " + thousands_text<text_area_size>();
+constexpr auto too_many_lines_text =
+    "the document has more than " + thousands_text<most_document_lines>() + " lines";
 
 // The character at 1-based position `position` of the text area.
 uint8_t character_at(const DocumentBlock& block, uint32_t position) {
@@ -56,9 +63,9 @@ const char* describe_block_fault(BlockFault fault) {
     case BlockFault::stored_length_too_small:
         return "the document block holds no document: its stored length must be 2 at least";
     case BlockFault::stored_length_too_large:
-        return "the stored length of the document block is above 50,000";
+        return stored_length_too_large_text.c_str();
     case BlockFault::too_many_lines:
-        return "the document has more than 6,998 lines";
+        return too_many_lines_text.c_str();
     }
     return "the document block is invalid";
 }

@@ -23,8 +23,8 @@ struct DocumentIndex {
 enum class BlockFault {
     none,
     stored_length_too_small, // 0 or 1: no document character
-    stored_length_too_large, // above 50,000
-    too_many_lines,          // more than 6,998 lines
+    stored_length_too_large, // above text_area_size
+    too_many_lines,          // more than most_document_lines
 };
 
 // Checks the block against the limits of the format before anything is drawn; `lines` gets

@@ -7,7 +7,7 @@
 namespace tessel {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual void delay(uint16_t milliseconds) = 0;
 };

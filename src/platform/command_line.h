@@ -6,7 +6,7 @@
 namespace tessel {
 
 class CommandLine {
-public:
+  public:
     virtual ~CommandLine() = default;
     virtual int argument_count() = 0;
     // Argument 1..argument_count().

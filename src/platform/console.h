@@ -9,7 +9,7 @@
 namespace tessel {
 
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     virtual void set_text_mode_3() = 0;
     // Rows of the full-screen window.

@@ -7,7 +7,7 @@
 namespace tessel {
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // True when a character can be read at once; never waits.
     virtual bool key_available() = 0;

@@ -6,7 +6,7 @@
 namespace tessel {
 
 class OutputStream {
-public:
+  public:
     virtual ~OutputStream() = default;
     // Writes the bytes in order; after a failed write the rest of this call is not written.
     virtual void write(const uint8_t* bytes, int count) = 0;

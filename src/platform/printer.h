@@ -8,7 +8,7 @@
 namespace tessel {
 
 class Printer {
-public:
+  public:
     virtual ~Printer() = default;
     // The printer status in its BIOS form (bit 7 not busy, 5 out of paper, 4 selected, 3 error).
     virtual uint8_t status() = 0;

@@ -21,7 +21,7 @@ struct ScreenBuffer {
 };
 
 class Video {
-public:
+  public:
     virtual ~Video() = default;
     virtual ScreenBuffer& screen_buffer() = 0;
     virtual uint8_t current_video_mode() = 0;

@@ -2,28 +2,6 @@
 
 namespace tessel {
 
-namespace {
-
-// The value of decimal digit `c`, or -1.
-int decimal_digit(uint8_t c) {
-    return c >= '0' && c <= '9' ? c - '0' : -1;
-}
-
-} // namespace
-
-int hexadecimal_digit(uint8_t c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
 bool convert_argument_number(const ShortString& text, int32_t& value) {
     int i = 0;
     while (i < text.length() && text[i] == ' ') {

@@ -2,6 +2,7 @@
 // The integer conversion of a command-line argument: leading blanks, an optional sign, then
 // decimal digits or "$" and hexadecimal digits, up to the end of the argument.
 
+#include "common/digits.h"
 #include "common/short_string.h"
 
 #include <cstdint>
@@ -13,8 +14,5 @@ namespace tessel {
 // value needs more than 32 bits; `value` is then unchanged. A 32-bit hexadecimal value is
 // taken as signed ($FFFFFFFF is -1), and the sign applies to the whole value in both forms.
 bool convert_argument_number(const ShortString& text, int32_t& value);
-
-// The value of hexadecimal digit `c` (0-9, A-F, a-f), or -1.
-int hexadecimal_digit(uint8_t c);
 
 } // namespace tessel

@@ -25,15 +25,23 @@ void write_string(ViewerState& v, int column, int row, uint8_t attribute, const 
     }
 }
 
-bool is_colour_screen(ViewerState& v) { return v.platform.video.is_colour_screen(); }
-bool ega_vga_present(ViewerState& v) { return v.platform.video.ega_vga_present(); }
-uint8_t current_video_mode(ViewerState& v) { return v.platform.video.current_video_mode(); }
+bool is_colour_screen(ViewerState& v) {
+    return v.platform.video.is_colour_screen();
+}
+bool ega_vga_present(ViewerState& v) {
+    return v.platform.video.ega_vga_present();
+}
+uint8_t current_video_mode(ViewerState& v) {
+    return v.platform.video.current_video_mode();
+}
 
 void cursor_on(ViewerState& v) {
     v.platform.video.set_cursor_shape(v.screen.cursor_start_line, v.screen.cursor_end_line);
 }
 
-void cursor_off(ViewerState& v) { v.platform.video.set_cursor_shape(0, 0); }
+void cursor_off(ViewerState& v) {
+    v.platform.video.set_cursor_shape(0, 0);
+}
 
 void set_cursor_position(ViewerState& v, int column, int row) {
     if (column < 1 || row < 1 || column > 255 || row > 255) {
@@ -42,8 +50,12 @@ void set_cursor_position(ViewerState& v, int column, int row) {
     v.platform.console.go_to(static_cast<uint8_t>(column), static_cast<uint8_t>(row));
 }
 
-int cursor_column(ViewerState& v) { return v.platform.console.cursor_column(); }
-int cursor_row(ViewerState& v) { return v.platform.console.cursor_row(); }
+int cursor_column(ViewerState& v) {
+    return v.platform.console.cursor_column();
+}
+int cursor_row(ViewerState& v) {
+    return v.platform.console.cursor_row();
+}
 
 void bright_background_on(ViewerState& v, uint8_t video_class) {
     if (video_class == 2 || video_class == 3) {

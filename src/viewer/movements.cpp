@@ -46,7 +46,9 @@ void page_up(ViewerState& v) {
     }
 }
 
-void go_to_start(ViewerState& v) { show_page_from_line(v, 1); }
+void go_to_start(ViewerState& v) {
+    show_page_from_line(v, 1);
+}
 
 void go_to_end(ViewerState& v) {
     const uint16_t w = v.window_height();

@@ -151,6 +151,13 @@ TEST(DocumentBlockCheck, RefusesBlocksOutsideTheFormat) {
     EXPECT_EQ(lines, 6998u);
 }
 
+TEST(DocumentBlockCheck, MessagesNameTheLimitsAsWritten) {
+    EXPECT_STREQ(describe_block_fault(BlockFault::stored_length_too_large),
+                 "the stored length of the document block is above 50,000");
+    EXPECT_STREQ(describe_block_fault(BlockFault::too_many_lines),
+                 "the document has more than 6,998 lines");
+}
+
 TEST(DocumentIndex, NeverWritesPastTheLineTable) {
     // A block the check refuses, indexed all the same, stays inside its tables.
     auto block = make_block(std::string(20000, '\r'));

@@ -4,10 +4,10 @@
 // lines as the tool does.
 
 #include "book/document_limits.h"
-#include "book/file_access.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
 #include "harness.h"
+#include "support/file_access.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include "common/code_pages.h"
 #include "markdown/markdown_import.h"
 #include "source/book_compiler.h"
+#include "support/utf8.h"
 #include "tool_fixture.h"
 
 #include <sstream>

@@ -3,7 +3,7 @@
 // carry a document block (and a settings record) among other bytes, and a way to run the tool
 // as its command line would.
 
-#include "book/file_access.h"
+#include "support/file_access.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,13 @@
 #include "book/colour_schemes.h"
 #include "book/reader_image.h"
 #include "common/code_pages.h"
-#include "source/markup.h"
 
 #include <optional>
 
 namespace tessel {
+
+// Who may print the book: nobody, to the printer, or to the printer and to a file.
+enum class PrintPermission { none, printer, file };
 
 struct BookSettings {
     ColourDefaults colours = delivered_colours;

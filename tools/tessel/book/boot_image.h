@@ -4,7 +4,7 @@
 // (packages grub-pc-bin and xorriso). The image boots from a CD, from a USB stick written
 // with it byte for byte, or in a virtual machine.
 
-#include "book/file_access.h"
+#include "support/file_access.h"
 
 #include <optional>
 #include <string>

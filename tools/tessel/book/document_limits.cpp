@@ -1,9 +1,9 @@
 #include "book/document_limits.h"
 
-#include "book/number_text.h"
 #include "book/reader_image.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 

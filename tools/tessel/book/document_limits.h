@@ -1,7 +1,7 @@
 #pragma once
 // The limits every book's document must keep, counted the way the reader's index counts.
 
-#include "book/file_access.h"
+#include "support/file_access.h"
 
 #include <cstddef>
 #include <optional>

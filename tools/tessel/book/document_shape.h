@@ -1,9 +1,9 @@
 #pragma once
 // Where a document's lines and links are, found the way the reader's index finds them.
 
-#include "book/file_access.h"
 #include "common/screen_width.h"
 #include "document/document_format.h"
+#include "support/file_access.h"
 
 #include <cstddef>
 #include <cstdint>

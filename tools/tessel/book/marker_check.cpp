@@ -1,8 +1,8 @@
 #include "book/marker_check.h"
 
-#include "book/number_text.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 #include <cstring>

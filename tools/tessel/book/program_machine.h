@@ -2,7 +2,7 @@
 // The machine a program file is made for, read from its ELF header: which of the targets of
 // Tessel books it runs on, if any.
 
-#include "book/file_access.h"
+#include "support/file_access.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "book/reader_image.h"
 
-#include "book/number_text.h"
 #include "document/block_markers.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 

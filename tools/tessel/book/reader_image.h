@@ -2,8 +2,8 @@
 // A reader's file as bytes, with the places of its document block and its settings record,
 // found by their markers. A book is such a file too: every book can serve as a template.
 
-#include "book/file_access.h"
 #include "document/document_block.h"
+#include "support/file_access.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "book/reader_templates.h"
 
-#include "book/file_access.h"
+#include "support/file_access.h"
 
 #include <filesystem>
 #include <sys/stat.h>

@@ -1,10 +1,10 @@
 #include "book/reader_verification.h"
 
 #include "book/fingerprint.h"
-#include "book/number_text.h"
 #include "book/program_machine.h"
 #include "book/reader_image.h"
 #include "book/reader_templates.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 #include <optional>

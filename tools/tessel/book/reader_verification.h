@@ -2,8 +2,8 @@
 // Whether a file is a Tessel reader with a document in it: its fingerprint compared with the
 // fingerprints of the readers known here. Nothing of the file is ever run.
 
-#include "book/file_access.h"
 #include "book/fingerprint.h"
+#include "support/file_access.h"
 
 #include <string>
 #include <vector>

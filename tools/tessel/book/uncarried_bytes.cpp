@@ -1,7 +1,7 @@
 #include "book/uncarried_bytes.h"
 
-#include "book/number_text.h"
 #include "document/document_block.h"
+#include "support/number_text.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 
 #include "common/code_pages.h"
 #include "document/document_format.h"
-#include "source/source_text.h"
+#include "support/utf8.h"
 
 namespace tessel {
 

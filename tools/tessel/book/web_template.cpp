@@ -1,6 +1,6 @@
 #include "book/web_template.h"
 
-#include "book/file_access.h"
+#include "support/file_access.h"
 
 #include <unistd.h>
 

@@ -6,7 +6,8 @@
 #include "source/markup.h"
 #include "source/suggestions.h"
 
-#include "screen/argument_number.h"
+#include "common/digits.h"
+
 #include <algorithm>
 
 namespace tessel {

@@ -1,8 +1,8 @@
 #include "commands/book_input.h"
 
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "markdown/markdown_import.h"
+#include "support/number_text.h"
 
 #include <ostream>
 
@@ -106,9 +106,10 @@ std::string errors_text(const Diagnostics& diagnostics) {
 
 std::string book_summary(const Bytes& document, uint16_t code_page) {
     const DocumentShape shape = shape_of_document(document);
-    return with_thousands(document.size()) + " of 49,999 bytes, " +
-           with_thousands(shape.line_count()) + " of 6,998 lines, " +
-           std::to_string(shape.picks.size()) + " of 9 menu picks, " +
+    return with_thousands(document.size()) + " of " + with_thousands(most_document_characters) +
+           " bytes, " + with_thousands(shape.line_count()) + " of " +
+           with_thousands(most_document_lines) + " lines, " + std::to_string(shape.picks.size()) +
+           " of " + std::to_string(pick_table_entries) + " menu picks, " +
            with_thousands(shape.markers.size()) + (shape.markers.size() == 1 ? " link" : " links") +
            (code_page != default_code_page_number ? ", code page " + std::to_string(code_page)
                                                   : "");

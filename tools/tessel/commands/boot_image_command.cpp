@@ -3,9 +3,9 @@
 
 #include "book/book_output.h"
 #include "book/boot_image.h"
-#include "book/number_text.h"
 #include "book/program_machine.h"
 #include "commands/commands.h"
+#include "support/number_text.h"
 
 #include <ostream>
 

@@ -3,11 +3,11 @@
 
 #include "book/book_output.h"
 #include "book/book_settings.h"
-#include "book/number_text.h"
 #include "book/uncarried_bytes.h"
 #include "commands/commands.h"
 #include "document/document_block.h"
 #include "source/source_writer.h"
+#include "support/number_text.h"
 
 #include <ostream>
 
@@ -34,7 +34,8 @@ int run_extract(const ToolRequest& request, std::ostream& out, std::ostream& err
     const uint16_t stored_length = image->stored_length();
     if (stored_length <= 1 || stored_length > text_area_size) {
         err << "tessel: " << request.input << ": the block's stored length is "
-            << with_thousands(stored_length) << "; a book's is 2 .. 50,000, so it holds no "
+            << with_thousands(stored_length) << "; a book's is 2 .. "
+            << with_thousands(text_area_size) << ", so it holds no "
             << "document to extract\n";
         return 1;
     }

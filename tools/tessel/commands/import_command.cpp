@@ -1,9 +1,9 @@
 // `tessel import FILE.md [-o SOURCE]`: a Markdown text written as an editable book source.
 
-#include "book/file_access.h"
 #include "commands/book_input.h"
 #include "commands/commands.h"
 #include "markdown/markdown_import.h"
+#include "support/file_access.h"
 
 #include <ostream>
 

@@ -3,7 +3,6 @@
 #include "book/book_output.h"
 #include "book/book_settings.h"
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "book/program_machine.h"
 #include "book/reader_templates.h"
 #include "book/reader_verification.h"
@@ -13,6 +12,7 @@
 #include "document/document_index.h"
 #include "source/code_page_choice.h"
 #include "source/source_text.h"
+#include "support/number_text.h"
 
 #include <cstring>
 #include <memory>
@@ -141,12 +141,15 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
             << (has_settings ? " (setting bytes)" : "") << '\n';
     }
     const size_t size = document.size();
-    out << "Size:           " << with_thousands(size) << " of 49,999 bytes ("
+    out << "Size:           " << with_thousands(size) << " of "
+        << with_thousands(most_document_characters) << " bytes ("
         << percent(size, most_document_characters) << ")\n";
-    out << "Lines:          " << with_thousands(index->line_count) << " of 6,998 ("
+    out << "Lines:          " << with_thousands(index->line_count) << " of "
+        << with_thousands(most_document_lines) << " ("
         << percent(index->line_count, most_document_lines) << ")\n";
     out << "Links:          " << with_thousands(shape.markers.size()) << '\n';
-    out << "Menu picks:     " << static_cast<int>(index->pick_count) << " of 9\n";
+    out << "Menu picks:     " << static_cast<int>(index->pick_count) << " of " << pick_table_entries
+        << "\n";
     for (int pick = 1; pick <= index->pick_count; ++pick) {
         const size_t marker = index->pick_table[pick] - 1u;
         const LinkNumber number = link_number_at(document, marker);

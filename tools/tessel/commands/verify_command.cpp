@@ -1,10 +1,10 @@
 // `tessel verify BOOK [--against READER]`: whether BOOK is a Tessel reader with a document in
 // it, by its fingerprint; the book is only read, never run.
 
-#include "book/file_access.h"
 #include "book/reader_templates.h"
 #include "book/reader_verification.h"
 #include "commands/commands.h"
+#include "support/file_access.h"
 
 #include <ostream>
 

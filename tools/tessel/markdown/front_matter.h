@@ -3,8 +3,8 @@
 // which sets the book's title and, in its `tessel:` map, the book's settings. It is never text
 // of the book.
 
-#include "book/file_access.h"
 #include "source/diagnostics.h"
+#include "support/file_access.h"
 
 #include <optional>
 #include <string>

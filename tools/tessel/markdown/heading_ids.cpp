@@ -1,9 +1,10 @@
 #include "markdown/heading_ids.h"
 
-#include "book/file_access.h"
+#include "common/digits.h"
 #include "source/source_text.h"
 #include "source/transliteration.h"
 #include "source/unicode_text.h"
+#include "support/file_access.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,20 +18,11 @@ bool is_ascii_letter(char c) {
 }
 
 bool is_ascii_digit(char c) {
-    return c >= '0' && c <= '9';
+    return is_digit(static_cast<uint8_t>(c));
 }
 
 int hex_value(char c) {
-    if (is_ascii_digit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
+    return hexadecimal_digit(static_cast<uint8_t>(c));
 }
 
 std::string percent_decoded(const std::string& text) {

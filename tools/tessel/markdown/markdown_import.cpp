@@ -1,8 +1,8 @@
 #include "markdown/markdown_import.h"
 
-#include "book/number_text.h"
 #include "common/code_pages.h"
 #include "common/screen_width.h"
+#include "document/document_format.h"
 #include "markdown/front_matter.h"
 #include "markdown/glyph_lines.h"
 #include "markdown/heading_ids.h"
@@ -11,6 +11,7 @@
 #include "source/source_text.h"
 #include "source/suggestions.h"
 #include "source/unicode_text.h"
+#include "support/number_text.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>
@@ -46,8 +47,8 @@ constexpr int most_nested_blocks = 32;
 // What the import writes at most: twice what a book holds, enough for the source to show where
 // the book passes its limits, and for the author to see what to cut; no more, however long the
 // text and however much a line of it makes (an empty heading makes a box of three lines).
-constexpr size_t most_written_characters = 2 * 49999;
-constexpr size_t most_written_lines = 2 * 6998;
+constexpr size_t most_written_characters = 2 * most_document_characters;
+constexpr size_t most_written_lines = 2 * most_document_lines;
 
 // The lines a block is written into: what stands in front of its first line (a list item's
 // bullet) and of every other line (the hanging indent, the quote bars), and the width left.

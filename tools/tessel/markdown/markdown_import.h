@@ -4,11 +4,11 @@
 // page whose links are the menu picks, numbered links to headings, code kept line for line,
 // tables in box-drawing rules.
 
-#include "book/file_access.h"
 #include "source/code_page_choice.h"
 #include "source/diagnostics.h"
 #include "source/source_map.h"
 #include "source/transliteration.h"
+#include "support/file_access.h"
 
 #include <cstdint>
 #include <string>

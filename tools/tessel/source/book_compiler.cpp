@@ -2,7 +2,6 @@
 
 #include "book/document_limits.h"
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "book/reader_image.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
@@ -11,6 +10,7 @@
 #include "source/source_parser.h"
 #include "source/source_text.h"
 #include "source/suggestions.h"
+#include "support/number_text.h"
 
 namespace tessel {
 
@@ -105,15 +105,18 @@ void check_limits(const Bytes& document, const std::vector<Origin>& origins,
     }
     if (document.size() > most_document_characters) {
         diagnostics.error(origins[most_document_characters],
-                          "the document passes 49,999 bytes here (it has " +
-                              with_thousands(document.size()) + "); a book holds at most 49,999");
+                          "the document passes " + with_thousands(most_document_characters) +
+                              " bytes here (it has " + with_thousands(document.size()) +
+                              "); a book holds at most " +
+                              with_thousands(most_document_characters));
     }
     const DocumentShape shape = shape_of_document(document);
     if (shape.line_count() > most_document_lines) {
-        diagnostics.error(origins[shape.line_starts[most_document_lines]],
-                          "document line 6,999 starts here (the document has " +
-                              with_thousands(shape.line_count()) +
-                              " lines); a book holds at most 6,998");
+        diagnostics.error(
+            origins[shape.line_starts[most_document_lines]],
+            "document line " + with_thousands(most_document_lines + 1) +
+                " starts here (the document has " + with_thousands(shape.line_count()) +
+                " lines); a book holds at most " + with_thousands(most_document_lines));
     }
     const auto markers = find_all(document, image_marker_bytes, sizeof image_marker_bytes);
     for (const size_t at : markers) {

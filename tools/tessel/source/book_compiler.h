@@ -3,10 +3,10 @@
 // resolved to line numbers, the limits checked, and the warnings given.
 
 #include "book/book_settings.h"
-#include "book/file_access.h"
 #include "source/code_page_choice.h"
 #include "source/diagnostics.h"
 #include "source/transliteration.h"
+#include "support/file_access.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "source/diagnostics.h"
 
-#include "book/number_text.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 #include <ostream>

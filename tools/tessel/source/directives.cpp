@@ -4,10 +4,11 @@
 
 #include "book/document_shape.h"
 #include "book/marker_check.h"
-#include "book/number_text.h"
+#include "common/digits.h"
 #include "document/document_block.h"
 #include "source/source_parser.h"
 #include "source/suggestions.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 
@@ -34,16 +35,7 @@ std::vector<std::u32string> words_of(const std::u32string& text, size_t begin, s
 }
 
 int hex_digit(char32_t c) {
-    if (c >= U'0' && c <= U'9') {
-        return static_cast<int>(c - U'0');
-    }
-    if (c >= U'A' && c <= U'F') {
-        return static_cast<int>(c - U'A' + 10);
-    }
-    if (c >= U'a' && c <= U'f') {
-        return static_cast<int>(c - U'a' + 10);
-    }
-    return -1;
+    return c < 0x80 ? hexadecimal_digit(static_cast<uint8_t>(c)) : -1;
 }
 
 std::optional<uint8_t> attribute_of(const std::u32string& text) {

@@ -2,8 +2,8 @@
 // what its author meant.
 
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "source/book_compiler.h"
+#include "support/number_text.h"
 
 #include <iterator>
 #include <string>

@@ -1,7 +1,7 @@
 #include "source/include_files.h"
 
-#include "book/number_text.h"
 #include "source/source_parser.h"
+#include "support/number_text.h"
 
 #include <sys/stat.h>
 

@@ -3,9 +3,9 @@
 // they stood there. The lines are numbered through all files in the order read; the source
 // map tells each line's own file and line, for the diagnostics.
 
-#include "book/file_access.h"
 #include "source/diagnostics.h"
 #include "source/source_text.h"
+#include "support/file_access.h"
 
 #include <string>
 #include <vector>

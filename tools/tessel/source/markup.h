@@ -2,12 +2,13 @@
 // A source text read into the parts of a book: header line, setting directives, and the body
 // text with its links and anchors still unresolved.
 
+#include "book/book_settings.h"
 #include "book/colour_schemes.h"
-#include "book/file_access.h"
 #include "common/code_pages.h"
 #include "source/diagnostics.h"
 #include "source/source_text.h"
 #include "source/transliteration.h"
+#include "support/file_access.h"
 
 #include <map>
 #include <optional>
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace tessel {
-
-enum class PrintPermission { none, printer, file };
 
 // A link whose line number is known only once every line is counted.
 struct PendingLink {

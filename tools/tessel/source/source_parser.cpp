@@ -1,8 +1,8 @@
 #include "source/source_parser.h"
 
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "common/code_pages.h"
+#include "support/number_text.h"
 
 #include <algorithm>
 #include <cstdio>

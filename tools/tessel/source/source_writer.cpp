@@ -3,9 +3,9 @@
 #include "book/colour_schemes.h"
 #include "book/document_limits.h"
 #include "book/document_shape.h"
-#include "book/number_text.h"
 #include "common/code_pages.h"
 #include "source/source_text.h"
+#include "support/number_text.h"
 
 #include <set>
 #include <vector>

@@ -3,7 +3,7 @@
 // byte sequence has a form, the odd ones through {byte N}.
 
 #include "book/book_settings.h"
-#include "book/file_access.h"
+#include "support/file_access.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "book/number_text.h"
+#include "support/number_text.h"
 
 namespace tessel {
 

@@ -1,6 +1,6 @@
-#include "book/file_access.h"
+#include "support/file_access.h"
 
-#include "book/number_text.h"
+#include "support/number_text.h"
 
 #include <cerrno>
 #include <climits>

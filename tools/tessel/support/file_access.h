@@ -5,6 +5,9 @@
 // Every file is read within a limit that follows from what it is, so that no input, however
 // large or endless, can make the tool hold more than a few times the largest book.
 
+#include "common/fixed_text.h"
+#include "document/document_format.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,19 +31,26 @@ struct ReadLimit {
     const char* why;   // why the limit is what it is, for the message
 };
 
-// A book source: a source that makes at most 49,999 bytes of text is far smaller than this.
-inline constexpr ReadLimit source_read_limit{
-    1024 * 1024, false, "a book source",
-    "a source that makes a book of at most 49,999 bytes is far smaller"};
-// A Markdown text: its markup takes bytes the book does not, but a text that makes a book of
-// at most 49,999 bytes is far smaller than this; and reading a larger one would cost the
+// The most characters of a book's document, as the messages write it.
+inline constexpr auto most_characters_text = thousands_text<most_document_characters>();
+
+// A book source: a source that makes a book's largest document is far smaller than this.
+inline constexpr auto source_limit_why =
+    "a source that makes a book of at most " + most_characters_text + " bytes is far smaller";
+inline constexpr ReadLimit source_read_limit{1024 * 1024, false, "a book source",
+                                             source_limit_why.c_str()};
+// A Markdown text: its markup takes bytes the book does not, but a text that makes a book's
+// largest document is far smaller than this; and reading a larger one would cost the
 // Markdown parser more memory than a tool may take.
-inline constexpr ReadLimit markdown_read_limit{
-    128 * 1024, false, "a Markdown text",
-    "a text that makes a book of at most 49,999 bytes is far smaller"};
+inline constexpr auto markdown_limit_why =
+    "a text that makes a book of at most " + most_characters_text + " bytes is far smaller";
+inline constexpr ReadLimit markdown_read_limit{128 * 1024, false, "a Markdown text",
+                                               markdown_limit_why.c_str()};
 // The document of `bind --raw`: exactly what a book's text area holds.
-inline constexpr ReadLimit document_read_limit{49999, false, "a document",
-                                               "a book holds at most 49,999 bytes"};
+inline constexpr auto document_limit_why =
+    "a book holds at most " + most_characters_text + " bytes";
+inline constexpr ReadLimit document_read_limit{most_document_characters, false, "a document",
+                                               document_limit_why.c_str()};
 // A reader or a book: a regular file the size of the reader program.
 inline constexpr ReadLimit book_read_limit{16 * 1024 * 1024, true, "a reader or a book",
                                            "the reader program is a few megabytes"};
