@@ -13,7 +13,6 @@ namespace {
 // read and written at the next.
 constexpr uint16_t sequencer_port = 0x3C4;
 constexpr uint16_t graphics_port = 0x3CE;
-constexpr uint16_t crtc_port = 0x3D4;
 constexpr uint8_t sequencer_reset = 0x00;
 constexpr uint8_t sequencer_map_mask = 0x02;
 constexpr uint8_t sequencer_character_map = 0x03;
@@ -21,17 +20,12 @@ constexpr uint8_t sequencer_memory_mode = 0x04;
 constexpr uint8_t graphics_read_map = 0x04;
 constexpr uint8_t graphics_mode = 0x05;
 constexpr uint8_t graphics_miscellaneous = 0x06;
-constexpr uint8_t maximum_scan_line_register = 0x09;
 
 // The font is in memory plane 2, a glyph every 32 bytes; with the plane on its own at
 // A0000h the processor reads and writes it directly.
 constexpr uintptr_t font_plane_address = 0xA0000;
 constexpr int glyph_stride = 32;
 constexpr int glyph_lines = 16;
-
-// The BIOS data area's port of the CRT controller: 3B4h on a monochrome adapter.
-constexpr uintptr_t crtc_port_address = 0x463;
-constexpr uint16_t monochrome_crtc_port = 0x3B4;
 
 uint8_t read_register(uint16_t port, uint8_t index) {
     write_port(port, index);
@@ -68,11 +62,9 @@ int byte_in_437(char32_t code_point) {
     return byte >= 0 && glyph_of(static_cast<uint8_t>(byte)) == code_point ? byte : -1;
 }
 
-bool screen_takes_the_font() {
-    const bool monochrome =
-        at_physical_address<const volatile uint16_t>(crtc_port_address) == monochrome_crtc_port;
-    return !monochrome &&
-           (read_register(crtc_port, maximum_scan_line_register) & 0x1F) + 1 == glyph_lines &&
+// A colour adapter showing cells of 16 lines from the first font in plane 2.
+bool screen_takes_the_font(VgaTextScreen& screen) {
+    return screen.is_colour_screen() && screen.cell_lines() == glyph_lines &&
            read_register(sequencer_port, sequencer_character_map) == 0;
 }
 
@@ -94,8 +86,8 @@ const uint8_t* carried_glyph(char32_t code_point) {
                : nullptr;
 }
 
-void load_code_page_font(const CodePage& page) {
-    if (&page == &code_page_437() || !screen_takes_the_font()) {
+void load_code_page_font(const CodePage& page, VgaTextScreen& screen) {
+    if (&page == &code_page_437() || !screen_takes_the_font(screen)) {
         return;
     }
     const PlaneAccess text{read_register(sequencer_port, sequencer_map_mask),

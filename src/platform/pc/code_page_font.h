@@ -4,6 +4,7 @@
 // that the adapter starts with.
 
 #include "common/code_pages.h"
+#include "platform/pc/vga_text_screen.h"
 
 namespace tessel::pc {
 
@@ -11,9 +12,9 @@ namespace tessel::pc {
 // nullptr when it carries none (every character of code page 437 is the adapter's own).
 const uint8_t* carried_glyph(char32_t code_point);
 
-// Loads the glyphs of `page` into the font the text screen shows. Nothing is changed for
-// code page 437, on a monochrome adapter, or when the screen's cells are not 16 lines high;
-// a byte whose glyph the reader cannot find keeps its code page 437 glyph.
-void load_code_page_font(const CodePage& page);
+// Loads the glyphs of `page` into the font that `screen` shows. Nothing is changed for code
+// page 437, on a monochrome adapter, or when the screen's cells are not 16 lines high; a byte
+// whose glyph the reader cannot find keeps its code page 437 glyph.
+void load_code_page_font(const CodePage& page, VgaTextScreen& screen);
 
 } // namespace tessel::pc

@@ -50,7 +50,7 @@ extern "C" [[noreturn]] void tessel_pc_main(uint32_t magic,
         console.write_text(message);
     } else {
         const SettingsRecord& settings = carried_settings_record();
-        pc::load_code_page_font(code_page_or_437(code_page_number_of(settings)));
+        pc::load_code_page_font(code_page_or_437(code_page_number_of(settings)), machine.screen());
         run_viewer(machine.platform(), block, settings);
         // After Esc the screen is blank with the cursor at the top; after a colour scheme
         // number it refused, its message stays above the line.

@@ -73,14 +73,18 @@ void VgaTextScreen::set_cursor_shape(uint8_t start_line, uint8_t end_line) {
         write_crtc(cursor_start_register, cursor_disabled);
         return;
     }
-    const int cell_lines = (read_crtc(maximum_scan_line_register) & 0x1F) + 1;
+    const int lines = cell_lines();
     const int given_lines = monochrome_ ? 14 : 8;
     const auto scaled = [&](uint8_t line) {
-        const int at = line * cell_lines / given_lines;
-        return static_cast<uint8_t>(at < cell_lines ? at : cell_lines - 1);
+        const int at = line * lines / given_lines;
+        return static_cast<uint8_t>(at < lines ? at : lines - 1);
     };
     write_crtc(cursor_start_register, scaled(start_line));
     write_crtc(cursor_end_register, scaled(end_line));
+}
+
+int VgaTextScreen::cell_lines() {
+    return (read_crtc(maximum_scan_line_register) & 0x1F) + 1;
 }
 
 void VgaTextScreen::set_bright_background(bool on) {

@@ -38,6 +38,9 @@ class VgaTextScreen : public Console, public Video {
     void set_cursor_shape(uint8_t start_line, uint8_t end_line) override;
     void set_bright_background(bool on) override;
 
+    // The lines of a character cell of the font the adapter shows.
+    int cell_lines();
+
   private:
     // The cursor of the adapter follows the console's.
     void place_hardware_cursor();
