@@ -3,8 +3,9 @@
 # command, the date and the machine), so that the page's figures are made by a run, not typed:
 # the reader against less and most in pseudo-terminals of 80x25 and 80x50, the instructions of
 # start-up, the index build and a whole-document Find, the authoring tool's time and memory,
-# the Markdown import, the templates of every machine, the PC book's boot, the web page, and
-# the code pages of the machine's own Markdown files.
+# the Markdown import, a book of one volume against one of twenty, the templates of every
+# machine, the PC book's boot, the web page, and the code pages of the machine's own Markdown
+# files.
 #
 #   bench/run_benchmarks.sh [RUNS] [SECTION...]
 #
@@ -65,6 +66,7 @@ fill startup python3 "$root/bench/startup_instructions.py" --bin "$build/bin"
 fill find bash "$root/bench/bench_find.sh" "$build"
 fill tool env TESSEL_BIN="$build/bin" bash "$root/bench/bench_tessel.sh" 11
 fill markdown python3 "$root/bench/bench_markdown.py" --bin "$build/bin"
+fill volumes python3 "$root/bench/bench_volumes.py" --bin "$build/bin" --runs "$runs"
 if have templates aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ riscv64-linux-gnu-g++; then
     TESSEL_BUILD_DIR="$build" "$root/scripts/build-targets" >/dev/null
     fill templates bash "$root/bench/template_sizes.sh" "$build"

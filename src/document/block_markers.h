@@ -1,7 +1,7 @@
 #pragma once
-// The marker bytes by which a reader's file is searched for its document block and its
-// settings record. Only the block's own definition and `tessel` use them: the reader's
-// code must hold no second copy of either marker.
+// The marker bytes by which a reader's file is searched for its document block, its
+// settings record and its volume area. Only the block's own definition and `tessel` use them: the
+// reader's code must hold no second copy of any marker.
 
 #include <cstdint>
 
@@ -9,5 +9,6 @@ namespace tessel {
 
 inline constexpr uint8_t image_marker_bytes[6] = {0x05, 'Z', 'Z', 'Z', 'Z', 'Z'};
 inline constexpr uint8_t settings_marker_bytes[8] = {0x07, 'S', 'E', 'T', 'T', 'I', 'N', 'G'};
+inline constexpr uint8_t volume_marker_bytes[8] = {0x08, 'V', 'O', 'L', 'U', 'M', 'E', 'S'};
 
 } // namespace tessel

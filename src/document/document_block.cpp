@@ -1,9 +1,11 @@
-// The block and the settings record that this program's file carries. As linked, the reader
-// carries a short placeholder book; `tessel` writes the real book into a copy of the file.
+// The block, the settings record and the volume area that this program's file carries. As linked,
+// the reader carries a short placeholder book; `tessel` writes the real book into a copy of the
+// file.
 
 #include "document/document_block.h"
 #include "common/code_pages.h"
 #include "document/block_markers.h"
+#include "document/volume_area.h"
 
 namespace tessel {
 
@@ -57,6 +59,15 @@ consteval SettingsRecord make_delivered_settings() {
 DocumentBlock document_block = make_placeholder_block();
 extern const SettingsRecord settings_record;
 const SettingsRecord settings_record = make_delivered_settings();
+// No volumes after the first: the marker, a count of 0 and zeros.
+extern const VolumeArea volume_area;
+const VolumeArea volume_area = {
+    {volume_marker_bytes[0], volume_marker_bytes[1], volume_marker_bytes[2], volume_marker_bytes[3],
+     volume_marker_bytes[4], volume_marker_bytes[5], volume_marker_bytes[6],
+     volume_marker_bytes[7]},
+    0,
+    {},
+};
 
 // The compiler must not fold the delivered values into the code: the file may have been
 // rewritten since it was linked. The empty asm hides where the pointer leads.
@@ -71,6 +82,9 @@ const DocumentBlock& carried_document_block() {
 }
 const SettingsRecord& carried_settings_record() {
     return as_stored(settings_record);
+}
+const VolumeArea& carried_volume_area() {
+    return as_stored(volume_area);
 }
 
 } // namespace tessel

@@ -15,13 +15,13 @@ constexpr auto too_many_lines_text =
     "the document has more than " + thousands_text<most_document_lines>() + " lines";
 
 // The character at 1-based position `position` of the text area.
-uint8_t character_at(const DocumentBlock& block, uint32_t position) {
-    return block.text_area[position - 1];
+uint8_t character_at(const DocumentText& text, uint32_t position) {
+    return text.text_area[position - 1];
 }
 
 // The position after the header line's CR (1 without a header line). A header line without
 // a CR takes the whole document, so that the text starts past its end.
-uint16_t find_text_start(const DocumentBlock& block, uint16_t text_end) {
+uint16_t find_text_start(const DocumentText& block, uint16_t text_end) {
     if (text_end < 1 || !is_header_line_start(character_at(block, 1))) {
         return 1;
     }
@@ -34,13 +34,21 @@ uint16_t find_text_start(const DocumentBlock& block, uint16_t text_end) {
 
 } // namespace
 
+DocumentText text_of_block(const DocumentBlock& block) {
+    return DocumentText{block.text_area, stored_length_of(block), text_area_size};
+}
+
 BlockFault check_document_block(const DocumentBlock& block, uint32_t& lines) {
+    return check_document_text(text_of_block(block), lines);
+}
+
+BlockFault check_document_text(const DocumentText& block, uint32_t& lines) {
     lines = 0;
-    uint16_t stored_length = stored_length_of(block);
+    uint16_t stored_length = block.stored_length;
     if (stored_length <= 1) {
         return BlockFault::stored_length_too_small;
     }
-    if (stored_length > text_area_size) {
+    if (stored_length > text_area_size || stored_length - 1 > block.area_size) {
         return BlockFault::stored_length_too_large;
     }
     uint16_t text_end = static_cast<uint16_t>(stored_length - 1);
@@ -71,9 +79,13 @@ const char* describe_block_fault(BlockFault fault) {
 }
 
 void build_index(const DocumentBlock& block, DocumentIndex& index) {
-    uint16_t text_end = stored_length_of(block);
-    if (text_end > text_area_size + 1) {
-        text_end = text_area_size + 1; // never read past the text area
+    build_index(text_of_block(block), index);
+}
+
+void build_index(const DocumentText& block, DocumentIndex& index) {
+    uint16_t text_end = block.stored_length;
+    if (text_end > block.area_size + 1) {
+        text_end = static_cast<uint16_t>(block.area_size + 1); // never read past the text area
     }
     if (text_end >= 1) {
         text_end = static_cast<uint16_t>(text_end - 1);

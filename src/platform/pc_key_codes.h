@@ -54,6 +54,8 @@ enum PcScanCode : uint8_t {
     alt_0_code = 129,
     ctrl_page_up_code = 132,
     ctrl_tab_code = 148,
+    alt_page_up_code = 153,
+    alt_page_down_code = 161,
 };
 
 // The scan code of Alt with the digit 1..9.

@@ -8,6 +8,7 @@
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/video.h"
+#include "platform/volume_pages.h"
 
 namespace tessel {
 
@@ -19,6 +20,8 @@ struct Platform {
     Files& files;
     Clock& clock;
     CommandLine& command_line;
+    // Where the machine can give back a volume's memory; none where it cannot.
+    VolumePages* volume_pages = nullptr;
 };
 
 } // namespace tessel

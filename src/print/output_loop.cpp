@@ -2,8 +2,10 @@
 
 #include "print/output_character.h"
 #include "print/page_header.h"
+#include "print/print_range.h"
 #include "prompts/message_line.h"
 #include "viewer/command_bar.h"
+#include "viewer/volumes.h"
 
 namespace tessel {
 
@@ -53,16 +55,20 @@ bool break_page(ViewerState& v, PrintJobState& job) {
     return true;
 }
 
+// The first page's number and header.
+void start_first_page(ViewerState& v, PrintJobState& job) {
+    v.page_number = 1;
+    v.work_line = 0;
+    if (!v.to_file) {
+        page_header(v, *job.output);
+    }
+}
+
 // Sends the range, or as much of it as the keyboard and the output let through.
 OutputEnd send_range(ViewerState& v, PrintJobState& job) {
     OutputStream& output = *job.output;
     uint16_t& lines_on_page = v.work_line;
-    v.page_number = 1;
-    lines_on_page = 0;
     bool inside_a_line = false;
-    if (!v.to_file) {
-        page_header(v, output);
-    }
     uint16_t position = job.range.first;
     while (position <= job.range.last) {
         if (escape_typed(v)) {
@@ -104,11 +110,31 @@ OutputEnd send_range(ViewerState& v, PrintJobState& job) {
     return OutputEnd::range_sent;
 }
 
+// The whole book: every volume in order, each from a new page, the page numbers running on.
+// The volume on screen is indexed again at the end.
+OutputEnd send_every_volume(ViewerState& v, PrintJobState& job) {
+    const uint8_t shown_volume = v.volume;
+    OutputEnd end = OutputEnd::range_sent;
+    for (uint8_t volume = 1; volume <= v.volumes.count && end == OutputEnd::range_sent; ++volume) {
+        select_volume(v, volume);
+        if (volume > 1 && !break_page(v, job)) {
+            end = OutputEnd::cancelled;
+            break;
+        }
+        job.range = whole_document_range(v);
+        end = send_range(v, job);
+    }
+    select_volume(v, shown_volume);
+    return end;
+}
+
 } // namespace
 
 void output_loop(ViewerState& v, PrintJobState& job) {
     OutputStream& output = *job.output;
-    const OutputEnd end = send_range(v, job);
+    start_first_page(v, job);
+    const OutputEnd end =
+        v.screen_only || !has_volumes(v) ? send_range(v, job) : send_every_volume(v, job);
     if (end == OutputEnd::range_sent && !v.to_file) {
         for (uint16_t line = v.work_line; line < last_page_fill_lines; ++line) {
             write_line_end(output);

@@ -3,6 +3,7 @@
 #include "screen/screen_layer.h"
 #include "search/links.h"
 #include "viewer/page_view.h"
+#include "viewer/volumes.h"
 
 namespace tessel {
 
@@ -79,6 +80,9 @@ void write_help_texts(ViewerState& v, const HelpAttributes& attributes) {
     } else {
         write_string(v, 20, 14, box, "Home    : go to start of document");
         write_string(v, 20, 16, box, "End     : go to end of document");
+    }
+    if (has_volumes(v)) {
+        write_string(v, 20, 18, box, "Alt-PgDn/Alt-PgUp: next/previous volume");
     }
     write_string(v, 19, 19, box, "Colors: run program with parameter of 0..18");
     write_string(v, 31, 20, box, "for different colors");

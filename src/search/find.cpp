@@ -8,6 +8,7 @@
 #include "search/text_scan.h"
 #include "viewer/command_bar.h"
 #include "viewer/page_view.h"
+#include "viewer/volumes.h"
 
 namespace tessel {
 
@@ -79,8 +80,9 @@ void scan_for_pattern(ViewerState& v, uint32_t& match_start) {
     v.searching = searching;
 }
 
-// The search both Find and Repeat make, from just after `position`.
-void search_from(ViewerState& v, uint16_t position) {
+// The search both Find and Repeat make, from just after `position` of `volume`, on into the
+// volumes after it: one forward pass over each.
+void search_from(ViewerState& v, uint8_t volume, uint16_t position) {
     if (v.find_text.empty() || v.edit_result == 0) {
         return;
     }
@@ -94,16 +96,31 @@ void search_from(ViewerState& v, uint16_t position) {
     v.searching = true;
     write_string(v, 1, v.screen_rows, field_attribute, "Searching . . . ");
 
+    const uint8_t shown_volume = v.volume;
+    select_volume(v, volume);
     uint32_t match_start = 0;
     scan_for_pattern(v, match_start);
+    while (v.searching && v.volume < v.volumes.count) {
+        select_volume(v, static_cast<uint8_t>(v.volume + 1));
+        v.match_index = 1;
+        v.scan_position = static_cast<uint16_t>(v.text_start - 1);
+        scan_for_pattern(v, match_start);
+    }
+    if (v.searching) {
+        select_volume(v, shown_volume);
+    }
     draw_command_bar(v);
     draw_position_indicator(v);
     if (v.searching) {
         notice(v, "    NOT FOUND  ");
         return;
     }
+    if (v.volume != shown_volume) {
+        draw_title_row(v);
+    }
 
     v.previous_match_end = v.scan_position;
+    v.previous_match_volume = v.volume;
     v.previous_match_found = true;
     v.work_line = line_of_position(v, v.scan_position);
     const uint16_t first_line = v.work_line <= lines_above_match
@@ -115,6 +132,11 @@ void search_from(ViewerState& v, uint16_t position) {
                          v.scan_position);
 }
 
+// The position just before volume 1's text.
+uint16_t before_book_text(const ViewerState& v) {
+    return static_cast<uint16_t>((v.volume == 1 ? v.text_start : v.book_text_start) - 1);
+}
+
 } // namespace
 
 void find(ViewerState& v) {
@@ -122,13 +144,18 @@ void find(ViewerState& v) {
     v.find_text = edit_line(v, find_field_column, v.screen_rows, v.find_text, find_text_length,
                             v.edit_result);
     draw_command_bar(v);
-    search_from(v, static_cast<uint16_t>(v.text_start - 1));
+    // The whole book, from volume 1's first line.
+    search_from(v, 1, before_book_text(v));
 }
 
 void repeat(ViewerState& v) {
-    // Before any successful search there is no previous match: the search starts at line 1.
-    search_from(v, v.previous_match_found ? v.previous_match_end
-                                          : static_cast<uint16_t>(v.text_start - 1));
+    // Before any successful search there is no previous match: the search starts at line 1
+    // of volume 1.
+    if (v.previous_match_found) {
+        search_from(v, v.previous_match_volume, v.previous_match_end);
+    } else {
+        search_from(v, 1, before_book_text(v));
+    }
 }
 
 } // namespace tessel

@@ -9,6 +9,7 @@
 #include "viewer/exit.h"
 #include "viewer/movements.h"
 #include "viewer/read_key.h"
+#include "viewer/volumes.h"
 
 namespace tessel {
 
@@ -66,6 +67,8 @@ constexpr KeyBinding extended_keys[] = {
     {alt_digit_code(7), menu_pick<7>},
     {alt_digit_code(8), menu_pick<8>},
     {alt_digit_code(9), menu_pick<9>},
+    {alt_page_down_code, next_volume},
+    {alt_page_up_code, previous_volume},
 };
 
 constexpr KeyBinding plain_keys[] = {

@@ -2,12 +2,41 @@
 
 #include "common/code_pages.h"
 #include "document/document_index.h"
+#include "document/volume_table.h"
+#include "platform/terminal/mapped_volume_pages.h"
 #include "platform/terminal/terminal_command_line.h"
 #include "platform/terminal/terminal_platform.h"
 #include "viewer/viewer.h"
 
 #include <cstdio>
 #include <string>
+
+namespace {
+
+void report_volume_fault(const char* name, const tessel::VolumeCheck& check) {
+    using namespace tessel;
+    std::fprintf(stderr, "%s: this book cannot be shown: ", name);
+    switch (check.fault) {
+    case VolumeFault::too_many_volumes:
+        std::fprintf(stderr, "%s (it names %u)\n", describe_volume_fault(check.fault),
+                     static_cast<unsigned>(check.count));
+        return;
+    case VolumeFault::document_fault:
+        std::fprintf(stderr, "volume %u: %s", static_cast<unsigned>(check.volume),
+                     describe_block_fault(check.block_fault));
+        if (check.block_fault == BlockFault::too_many_lines) {
+            std::fprintf(stderr, " (it has %u lines)", static_cast<unsigned>(check.lines));
+        }
+        std::fprintf(stderr, "\n");
+        return;
+    default:
+        std::fprintf(stderr, "volume %u: %s\n", static_cast<unsigned>(check.volume),
+                     describe_volume_fault(check.fault));
+        return;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace tessel;
@@ -25,6 +54,14 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
+    const VolumeArea& area = carried_volume_area();
+    VolumeTable volumes;
+    MappedVolumePages pages;
+    const VolumeCheck check = check_volumes(block, area, volumes, &pages);
+    if (check.fault != VolumeFault::none) {
+        report_volume_fault(name, check);
+        return 1;
+    }
     TerminalPlatform terminal(argc, argv,
                               code_page_or_437(code_page_number_of(carried_settings_record())));
     std::string why;
@@ -32,7 +69,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", name, why.c_str());
         return 1;
     }
-    int exit_code = run_viewer(terminal.platform(), block, carried_settings_record());
+    int exit_code =
+        run_viewer(terminal.platform(), block, carried_settings_record(), &area, volumes);
     terminal.finish();
     return exit_code;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/pc_key_codes.h"
 #include "screen/screen_layer.h"
+#include "viewer/volumes.h"
 
 namespace tessel {
 
@@ -33,11 +34,17 @@ uint16_t position_after_line(const ViewerState& v, uint32_t position) {
 void draw_title_row(ViewerState& v) {
     const uint8_t bar = v.colours.bar;
     int column = 1;
-    for (uint32_t p = 2; p < v.text_start && v.character(p) != carriage_return; ++p) {
+    // A volume without a header line of its own shows the book's title.
+    const bool own_title = v.text_start > 1 || v.volume == 1;
+    const uint32_t title_end = own_title ? v.text_start : v.book_text_start;
+    auto title_character = [&](uint32_t p) {
+        return own_title ? v.character(p) : v.block->text_area[p - 1];
+    };
+    for (uint32_t p = 2; p < title_end && title_character(p) != carriage_return; ++p) {
         if (column > screen_columns) {
             break;
         }
-        uint8_t c = v.character(p);
+        uint8_t c = title_character(p);
         if (c == tab_character) {
             write_string(v, column, 1, bar, tab_blanks(column));
             column += 8;
@@ -49,6 +56,13 @@ void draw_title_row(ViewerState& v) {
         }
     }
     fill_to_row_end(v, column, 1, bar);
+    if (has_volumes(v)) {
+        ShortString volume_text("Vol ");
+        volume_text.append(decimal_text(v.volume, 0));
+        volume_text.push_back('/');
+        volume_text.append(decimal_text(v.volumes.count, 0));
+        write_string(v, screen_columns + 1 - volume_text.length(), 1, bar, volume_text);
+    }
 }
 
 void draw_row(ViewerState& v, int row) {

@@ -6,6 +6,7 @@
 #include "viewer/command_bar.h"
 #include "viewer/key_loop.h"
 #include "viewer/page_view.h"
+#include "viewer/volumes.h"
 
 namespace tessel {
 
@@ -32,7 +33,16 @@ uint8_t choose_video_class(ViewerState& v) {
 } // namespace
 
 int run_viewer(Platform& platform, const DocumentBlock& block, const SettingsRecord& settings) {
+    return run_viewer(platform, block, settings, nullptr, VolumeTable{});
+}
+
+int run_viewer(Platform& platform, const DocumentBlock& block, const SettingsRecord& settings,
+               const VolumeArea* area, const VolumeTable& volumes) {
     ViewerState v(platform);
+    if (area != nullptr) {
+        v.volume_area = area;
+        v.volumes = volumes;
+    }
     set_up_screen(platform, v.screen);
     set_up_cursor(v.screen);
 
@@ -59,8 +69,10 @@ int run_viewer(Platform& platform, const DocumentBlock& block, const SettingsRec
     v.insert_mode = true;
     take_setting_bytes(v, settings);
     build_index(block, v);
+    v.book_text_start = v.text_start;
+    v.book_pick_count = v.pick_count;
     v.text_position = v.text_start;
-    if (v.text_start > 1) {
+    if (v.text_start > 1 || has_volumes(v)) {
         draw_title_row(v);
     }
     draw_command_bar(v);

@@ -9,6 +9,7 @@
 #include "document/document_block.h"
 #include "document/document_format.h"
 #include "document/document_index.h"
+#include "document/volume_table.h"
 #include "platform/pc_key_codes.h"
 #include "platform/platform.h"
 #include "screen/screen_layer.h"
@@ -37,6 +38,17 @@ struct ViewerState : DocumentIndex {
     // The document, read in place.
     const DocumentBlock* block = nullptr;
     const SettingsRecord* settings = nullptr;
+
+    // The book's volumes: the table checked at start-up, the volume shown and its characters
+    // (the block's text area while `text.text_area` is null). The index is the shown
+    // volume's; the menu picks are volume 1's, their count kept while another is shown.
+    const VolumeArea* volume_area = nullptr;
+    VolumeTable volumes;
+    uint8_t volume = 1;
+    DocumentText text;
+    uint16_t book_text_start = 1;
+    uint8_t book_pick_count = 0;
+    uint8_t previous_match_volume = 1;
 
     // The view.
     uint16_t text_position = 1;
@@ -80,10 +92,12 @@ struct ViewerState : DocumentIndex {
 
     // Character at 1-based text position `position`; a blank outside the text area.
     uint8_t character(uint32_t position) const {
-        if (position < 1 || position > static_cast<uint32_t>(text_area_size)) {
+        const uint32_t size = text.text_area != nullptr ? text.area_size : text_area_size;
+        if (position < 1 || position > size) {
             return ' ';
         }
-        return block->text_area[position - 1];
+        return text.text_area != nullptr ? text.text_area[position - 1]
+                                         : block->text_area[position - 1];
     }
     uint8_t window_height() const { return static_cast<uint8_t>(screen_rows - 2); }
 };

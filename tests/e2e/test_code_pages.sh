@@ -3,7 +3,8 @@
 # Central European (852) book show their letters cell for cell, in UTF-8 and as ASCII
 # stand-ins; Find takes a Cyrillic word typed as UTF-8 and finds it in either case; Russian,
 # Greek and Polish Markdown texts bound with --codepage auto show and find their letters; a
-# letter the page lacks is refused by the line editor.
+# book of volumes keeps one page for all of them; a letter the page lacks is refused by the
+# line editor.
 source "$(dirname "$0")/lib.sh"
 
 # Writes BOOK from a source in PAGE whose line 1 is LETTERS, then 60 numbered lines of which
@@ -99,6 +100,27 @@ for book in "russian:Книга:БУЛОК:Съешь же ещё этих мя�
     e2e_check "$name Markdown: Find '$word' brings its line to row 12" "$line" "$(trimmed_row 12)"
     e2e_keys Escape
 done
+
+# A book of two volumes in 866: the second volume's title and letters in the same page, and
+# Find of a word typed in small letters from volume 1 reaches its capitals in volume 2.
+{
+    printf '@codepage 866\n@title Книга\nТом первый\n@volume Том второй\n'
+    for n in $(seq 2 39); do printf 'Line %d\n' "$n"; done
+    printf 'Строка сорок: ПРИВЕТ, мир\n'
+} >"$E2E_DIR/volumes.tsl"
+"$TESSEL_BIN/tessel" bind -q "$E2E_DIR/volumes.tsl" -o "$E2E_DIR/volumes"
+e2e_start 80 25 "./volumes; echo status=\$?; sleep 60"
+e2e_wait_for_command_bar
+e2e_check "866 volumes: the title row" "Книга Vol 1/2" "$(trimmed_row 1 | sed -E 's/^ *//; s/  +/ /')"
+e2e_keys f
+e2e_wait_for "Find:"
+e2e_keys -l "привет"
+e2e_keys Enter
+e2e_wait_for "Vol 2/2"
+e2e_check "866 volumes: Find's title row" "Том второй Vol 2/2" \
+    "$(trimmed_row 1 | sed -E 's/^ *//; s/  +/ /')"
+e2e_check "866 volumes: Find's line on row 12" "Строка сорок: ПРИВЕТ, мир" "$(trimmed_row 12)"
+e2e_keys Escape
 
 # A letter the page lacks (Ω in 866) is refused as a character outside 32..125 is; the
 # page's own letters around it are taken.

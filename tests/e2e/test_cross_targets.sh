@@ -19,6 +19,19 @@ templates="$TESSEL_BIN/../lib/tessel"
     for n in $(seq 32 60); do echo "Tide line $n, with the {b beacon} word"; done
 } >"$E2E_DIR/charts.tsl"
 
+# A book of three volumes: Alt-PgDn, a link into volume 3 and a Find across volumes.
+{
+    echo '@title Three ports'
+    echo '{b Ports}'
+    echo '   {link 1 north}  North'
+    echo '@volume North'
+    echo '{anchor north}North port, {link 2 south} to the south'
+    echo 'Beacon word north'
+    echo '@volume South'
+    echo '{anchor south}South port'
+    echo 'Beacon word south'
+} >"$E2E_DIR/ports.tsl"
+
 # Runs one session of the book with the shell command COMMAND and keeps what it showed in
 # NAME.start, NAME.find and NAME.link, its print job in NAME.out and its exit status and the
 # screen after it in NAME.status and NAME.after.
@@ -48,6 +61,26 @@ session() {
     e2e_screen >"$E2E_DIR/$name.after"
 }
 
+# One session of the book of volumes with the shell command COMMAND: the screens at start-up,
+# after Alt-PgDn, after the link into volume 3 and after a Find, in NAME.v*.
+volume_session() {
+    local name=$1 command=$2
+    e2e_start 80 25 "$command; printf 'shell is back'; sleep 60"
+    e2e_wait_for "Esc: quit"
+    e2e_settle
+    e2e_screen -e >"$E2E_DIR/$name.vstart"
+    e2e_keys M-NPage
+    e2e_screen -e >"$E2E_DIR/$name.vnext"
+    e2e_keys 2
+    e2e_screen -e >"$E2E_DIR/$name.vlink"
+    e2e_tmux send-keys f
+    e2e_answer "Find: " -l beacon
+    e2e_keys Enter
+    e2e_screen -e >"$E2E_DIR/$name.vfind"
+    e2e_tmux send-keys Escape
+    e2e_wait_for "shell is back"
+}
+
 same_file() {
     local what=$1 expected=$2 actual=$3
     if cmp -s "$E2E_DIR/$expected" "$E2E_DIR/$actual"; then
@@ -67,6 +100,14 @@ e2e_check "the native book's find reaches the word" "yes" \
 e2e_check "the native book's link reaches its anchor" "yes" \
     "$(sed -n 2p "$E2E_DIR/native.link" | grep -q 'Tides' && echo yes)"
 e2e_check "the native book's exit status after Esc" 0 "$(cat "$E2E_DIR/native.status")"
+"$TESSEL_BIN/tessel" bind -q "$E2E_DIR/ports.tsl" -o "$E2E_DIR/ports"
+volume_session native ./ports
+e2e_check "the native book of volumes after Alt-PgDn" "North port, 2 to the south" \
+    "$(sed -n 2p "$E2E_DIR/native.vnext" | sed 's/\x1b\[[0-9;]*m//g; s/ *$//')"
+e2e_check "the native book of volumes after the link" "South port" \
+    "$(sed -n 2p "$E2E_DIR/native.vlink" | sed 's/\x1b\[[0-9;]*m//g; s/ *$//')"
+e2e_check "the native book of volumes after Find" "North Vol 2/3" \
+    "$(head -1 "$E2E_DIR/native.vfind" | sed 's/\x1b\[[0-9;]*m//g; s/  */ /g; s/ *$//')"
 
 ran=0
 for target in aarch64 armhf riscv64; do
@@ -91,6 +132,11 @@ for target in aarch64 armhf riscv64; do
     same_file "$target: the print job's file" native.out "$target.out"
     same_file "$target: the terminal after Esc" native.after "$target.after"
     e2e_check "$target: exit status after Esc" 0 "$(cat "$E2E_DIR/$target.status")"
+    "$TESSEL_BIN/tessel" bind -q "$E2E_DIR/ports.tsl" --target "$target" -o "$E2E_DIR/ports-$target"
+    volume_session "$target" "$qemu ./ports-$target"
+    for screen in vstart vnext vlink vfind; do
+        same_file "$target: the book of volumes, screen $screen" "native.$screen" "$target.$screen"
+    done
     ran=$((ran + 1))
 done
 echo "ran $ran other machine(s)"

@@ -6,7 +6,7 @@
 # prompt; the notice's two seconds; the bell; the whole book printed to LPT1 byte for byte as the terminal
 # book prints it; printing to a file answered by the notice; Esc blanking the screen with the
 # line that the machine may be switched off; the book's boot image started by GRUB from a CD
-# and from a disk; the loader's command line.
+# and from a disk; a book of volumes; the loader's command line.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -199,6 +199,25 @@ print("yes" if 0.08 <= loud <= 0.2 else "no: %.3f s" % loud)' "$E2E_DIR/speaker.
     e2e_check "the boot image as a disk: the first screen" same \
         "$(cmp -s "$E2E_DIR/terminal.start" "$E2E_DIR/pc.disk" && echo same)"
 fi
+
+# A book of three volumes: Alt-PgDn and Alt-PgUp (typed through the monitor) go from volume
+# to volume, the title row naming each.
+printf '@title Three\nFirst volume line\n@volume Second\nSecond volume line\n@volume Third\nThird volume line\n' \
+    >"$E2E_DIR/volumes.tsl"
+"$TESSEL_BIN/tessel" bind -q "$E2E_DIR/volumes.tsl" --target pc -o "$E2E_DIR/volumes.elf"
+e2e_start 80 25 "timeout --foreground 60 qemu-system-i386 -kernel volumes.elf -display curses" \
+    "-m 16 -net none -serial none -parallel none -monitor unix:$monitor-volumes,server,nowait;" \
+    "sleep 60"
+e2e_wait_for "Esc: quit"
+for step in "alt-pgdn:Second:Vol 2/3:Second volume line" "alt-pgdn:Third:Vol 3/3:Third volume line" \
+    "alt-pgup:Second:Vol 2/3:Second volume line"; do
+    IFS=: read -r key title volume line <<<"$step"
+    python3 "$here/qemu_monitor.py" "$monitor-volumes" "sendkey $key" >/dev/null
+    e2e_wait_for "$line"
+    e2e_check "volumes: $key to $volume" "$title|$volume|$line" \
+        "$(e2e_row 1 | sed -E 's/ +$//; s/  +/|/')|$(e2e_row 2 | sed 's/ *$//')"
+done
+python3 "$here/qemu_monitor.py" "$monitor-volumes" quit >/dev/null 2>&1 || true
 
 # The loader's command line after the program's name is the reader's: a scheme it refuses.
 e2e_start 80 25 "timeout --foreground 60 qemu-system-i386 -kernel charts.elf -append wrong" \

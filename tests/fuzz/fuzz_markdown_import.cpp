@@ -78,8 +78,8 @@ HARNESS_ONLY bool starts_with(const std::string& text, size_t at, const char* st
     return text.compare(at, std::strlen(start), start) == 0;
 }
 
-// The directives of the source are the title line, @allow lines and the front matter's
-// settings.
+// The directives of the source are the title line, @allow lines, the front matter's settings
+// and the @volume lines of a text too large for one volume.
 HARNESS_ONLY void check_directives(const std::string& source) {
     check(starts_with(source, 0, "@title "), "the source does not begin with its title line");
     size_t line_number = 1;
@@ -88,7 +88,8 @@ HARNESS_ONLY void check_directives(const std::string& source) {
         ++line_number;
         if (source[at + 1] == '@' && !starts_with(source, at + 1, "@allow ") &&
             !starts_with(source, at + 1, "@print ") && !starts_with(source, at + 1, "@colours ") &&
-            !starts_with(source, at + 1, "@address ")) {
+            !starts_with(source, at + 1, "@address ") &&
+            !starts_with(source, at + 1, "@volume\n") && !starts_with(source, at + 1, "@volume ")) {
             std::cerr << "source line " << line_number << " is a directive\n";
             fail("a line of Markdown text became a directive of the source");
         }

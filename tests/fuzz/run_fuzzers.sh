@@ -31,6 +31,7 @@ cmake --build "$build" --target fuzz_targets
 # Target, then its own options: the reader's documents may fill the text area.
 targets=(
     "fuzz_reader -max_len=16384"
+    "fuzz_volumes -max_len=65536"
     "fuzz_key_decoder"
     "fuzz_tessel_source"
     "fuzz_markdown_import"

@@ -172,7 +172,11 @@ TEST_F(BindRawTest, UsageErrorsGiveStatusTwoAndAOneLineHint) {
         {"bind", "--raw", path("doc"), "-o", path("book"), "--colours", "70,9F"},
         {"bind", "--raw", path("doc"), "-o", path("book"), "--colours", "70,9G,9E"},
         {"bind", "--raw", path("doc"), "-o", path("book"), "--frobnicate"},
-        {"bind", "--raw", path("doc"), path("other"), "-o", path("book")},
+        // bind --raw takes one document for each volume; the other commands take one file.
+        {"bind", path("doc"), path("other"), "-o", path("book")},
+        {"extract", path("doc"), path("other")},
+        {"extract", path("doc"), "--volume", "2"},
+        {"extract", path("doc"), "--raw", "--volume", "65"},
         {"bind", path("doc"), "-o", path("book"), "--colours", "70,9F,9E"},
         {"publish", path("doc")},
         {"info", path("doc"), "-o", path("x")},

@@ -333,7 +333,7 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
         {{"bind", path("headings.md"), "-o", path("new"), "--reader", reader},
          {"headings.md:", "a book holds at most"}},
         {{"bind", path("rules.md"), "-o", path("new"), "--reader", reader},
-         {"rules.md:", "twice as long here as a book may be"}},
+         {"rules.md:", "the import has written four volumes here"}},
     };
     const long most_kilobytes = 64 * 1024;
     for (const Case& c : cases) {

@@ -3,7 +3,8 @@
 # bound twice: as it is and with --transliterate. Each binds without an error, or fails with
 # errors at FILE:LINE:COLUMN of its own, each checked against the character it names (a
 # misplaced error fails the test), or is refused by the read limit that names its size.
-# Reports the figures of both passes. Bounded: each pass has half the time, and files left when
+# Reports the figures of both passes, and how many volumes each book bound needed.
+# Bounded: each pass has half the time, and files left when
 # it is up are counted as such.
 set -uo pipefail
 bin="${TESSEL_BIN:?TESSEL_BIN names the folder of tessel and tessel-reader}"
@@ -32,6 +33,7 @@ run_pass() { # NAME OPTION...
     local bound=0 positioned=0 errors=0 too_big=0 unreadable=0 left=0 start=$SECONDS
     local pass_budget=$((budget / 2)) n=0
     local checks=() # MARKDOWN ERRORS NAME of each bind that failed
+    local -A volumes=() # the books bound, by their number of volumes
     for file in "${files[@]}"; do
         n=$((n + 1))
         if (( SECONDS - start >= pass_budget )); then
@@ -53,6 +55,9 @@ run_pass() { # NAME OPTION...
         fi
         if [ $status -eq 0 ]; then
             bound=$((bound + 1))
+            count=$("$bin/tessel" info "$work/book" | sed -n 's/^Volumes: *\([0-9]*\) of 64$/\1/p')
+            count=${count:-1}
+            volumes[$count]=$((${volumes[$count]:-0} + 1))
         elif [ $status -eq 1 ] && grep -Eq "^$input:[0-9]+:[0-9]+: [^w]" "$errors_file"; then
             positioned=$((positioned + 1))
             errors=$((errors + $(grep -Ec "^$input:[0-9]+:[0-9]+: [^w]" "$errors_file")))
@@ -76,6 +81,11 @@ run_pass() { # NAME OPTION...
          "$positioned fail with $errors positioned errors (each at its character)," \
          "$too_big are larger than a Markdown text may be, $unreadable unreadable," \
          "$left not reached in $pass_budget s"
+    local needed="" count
+    for count in $(printf '%s\n' "${!volumes[@]}" | sort -n); do
+        needed+="${needed:+, }${volumes[$count]} of $count"
+    done
+    echo "markdown corpus, $name: the books bound, by their volumes: $needed"
 }
 run_pass plain
 run_pass transliterate --transliterate

@@ -317,6 +317,37 @@ for (const engine of engines) test(`the book in a web page reads as in the termi
             await page.close();
         });
 
+        await t.test("a book of three volumes: Alt-PgDn, Vol 2/3 and a link into volume 3", async () => {
+            const source = path.join(work, "three.tsl");
+            fs.writeFileSync(source, "@title Three\n{link 1 two}  to two\n@volume Second\n" +
+                "{anchor two}Two, {link 2 three} on\n@volume\n{anchor three}Three\n");
+            const threeBook = path.join(work, "three");
+            const threeHtml = path.join(work, "three.html");
+            execFileSync(path.join(bin, "tessel"), ["bind", "-q", source, "-o", threeBook]);
+            execFileSync(path.join(bin, "tessel"), ["html", source, "-o", threeHtml]);
+            const term = new Terminal(threeBook);
+            terminals.push(term);
+            const page = await openPage(browser, threeHtml);
+            assertSameScreen(await pageScreen(page), await term.screen("Esc: quit"),
+                "volumes: start-up");
+            await page.keyboard.down("Alt");
+            await page.keyboard.press("PageDown");
+            await page.keyboard.up("Alt");
+            term.keys("M-NPage");
+            const expected = await term.screen("Vol 2/3");
+            await page.waitForFunction(() => document.querySelector("#screen .row")
+                .textContent.includes("Vol 2/3"), { timeout: 15000 });
+            assertSameScreen(await settled(page), expected, "volumes: Alt-PgDn");
+            await page.keyboard.press("2");
+            term.keys("2");
+            const linked = await term.screen("Vol 3/3");
+            await page.waitForFunction(() => document.querySelector("#screen .row")
+                .textContent.includes("Vol 3/3"), { timeout: 15000 });
+            assertSameScreen(await settled(page), linked, "volumes: a link into volume 3");
+            assert.deepStrictEqual(page.errors, []);
+            await page.close();
+        });
+
         await t.test("Find with typed text shows the match highlighted", async () => {
             const page = await sameAfter("Find", async (p) => {
                 await p.keyboard.press("f");

@@ -147,6 +147,8 @@ const taken = [
     ["Ctrl-Home", { key: "Home", code: "Home", ...ctrl }, false],
     ["Ctrl-Enter", { key: "Enter", code: "Enter", ...ctrl }, false],
     ["Ctrl-Backspace", { key: "Backspace", code: "Backspace", ...ctrl }, false],
+    ["Alt-PgDn (the next volume)", { key: "PageDown", code: "PageDown", ...alt }, true],
+    ["Alt-PgUp (the previous volume)", { key: "PageUp", code: "PageUp", ...alt }, true],
     ["Alt-Left (back)", { key: "ArrowLeft", code: "ArrowLeft", ...alt }, false],
     ["Alt-F (the browser's menu)", { key: "f", code: "KeyF", ...alt }, false],
     ["Alt-F4", { key: "F4", code: "F4", ...alt }, false],

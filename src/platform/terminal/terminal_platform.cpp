@@ -14,8 +14,8 @@ TerminalPlatform::TerminalPlatform(int argc, char** argv, const CodePage& page)
                KeyWatch{STDIN_FILENO, [this] { return keyboard_.escape_waiting(); },
                         [this] { return keyboard_.milliseconds_to_decide(); }}),
       files_([this] { session_.present(); }), clock_(session_, input_),
-      command_line_(argc, argv), platform_{keyboard_, console_, video_,       printer_,
-                                           files_,    clock_,   command_line_} {}
+      command_line_(argc, argv), platform_{keyboard_, console_, video_,        printer_,
+                                           files_,    clock_,   command_line_, &volume_pages_} {}
 
 bool TerminalPlatform::check_terminal(std::string& why) {
     if (!session_.check(why)) {

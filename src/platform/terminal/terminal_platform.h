@@ -4,6 +4,7 @@
 // waits on; `finish` (also run by the destructor) gives the terminal back as it was.
 
 #include "platform/platform.h"
+#include "platform/terminal/mapped_volume_pages.h"
 #include "platform/terminal/posix_files.h"
 #include "platform/terminal/printer_device.h"
 #include "platform/terminal/screen_model.h"
@@ -49,6 +50,7 @@ class TerminalPlatform {
     PosixFiles files_;
     TerminalClock clock_;
     TerminalCommandLine command_line_;
+    MappedVolumePages volume_pages_;
     Platform platform_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/code_pages.h"
 #include "document/document_index.h"
+#include "document/volume_table.h"
 #include "platform/web/link_label.h"
 #include "platform/web/web_platform.h"
 #include "viewer/viewer.h"
@@ -42,7 +43,18 @@ extern "C" __attribute__((export_name("tessel_run"))) int tessel_run() {
         page.platform().console.write_text(message);
         return 1;
     }
-    return run_viewer(page.platform(), block, carried_settings_record());
+    const VolumeArea& area = carried_volume_area();
+    VolumeTable volumes;
+    const VolumeCheck check = check_volumes(block, area, volumes);
+    if (check.fault != VolumeFault::none) {
+        ShortString message("tessel-reader: this book cannot be shown: volume ");
+        message.append(decimal_text(check.volume));
+        message.append(": ");
+        message.append(describe_volume_fault(check.fault));
+        page.platform().console.write_text(message);
+        return 1;
+    }
+    return run_viewer(page.platform(), block, carried_settings_record(), &area, volumes);
 }
 
 // The code page of the book the page carries.

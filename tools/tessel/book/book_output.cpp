@@ -43,6 +43,20 @@ std::optional<ReaderImage> load_reader(const std::string& path, bool need_settin
     return image;
 }
 
+bool set_book_volumes(ReaderImage& book, const std::vector<Bytes>& more_volumes,
+                      const std::string& reader, std::ostream& err) {
+    if (!book.volumes_offset) {
+        if (more_volumes.empty()) {
+            return true;
+        }
+        err << "tessel: " << reader << ": this reader has no volume area; it carries a book of "
+            << "one volume only\n";
+        return false;
+    }
+    book.set_more_volumes(more_volumes);
+    return true;
+}
+
 bool write_book(const ReaderImage& book, const std::string& path, std::ostream& err) {
     std::string reason;
     if (const auto fault = marker_fault_of_book(book)) {

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -20,6 +21,11 @@ bool output_path_allowed(const std::string& output, const std::string& reader,
 // Reads and locates the template's parts; reports to `err` and returns nothing on failure.
 std::optional<ReaderImage> load_reader(const std::string& path, bool need_settings,
                                        std::ostream& err);
+
+// Writes volumes 2..N (none for a book of one volume) into the book's volume area; a
+// template without one can carry only one volume (reported to `err`).
+bool set_book_volumes(ReaderImage& book, const std::vector<Bytes>& more_volumes,
+                      const std::string& reader, std::ostream& err);
 
 // Writes the book as a new executable file with the template's permissions.
 bool write_book(const ReaderImage& book, const std::string& path, std::ostream& err);

@@ -1,6 +1,7 @@
 #include "book/fingerprint.h"
 
 #include "document/document_block.h"
+#include "document/volume_area.h"
 
 #include <algorithm>
 #include <nettle/sha2.h>
@@ -30,7 +31,7 @@ std::optional<size_t> offset_in(const std::string& text) {
 } // namespace
 
 BookPlaces places_of(const ReaderImage& image) {
-    return {image.block_offset, image.settings_offset};
+    return {image.block_offset, image.settings_offset, image.volumes_offset};
 }
 
 Bytes program_code_bytes(const Bytes& file, const BookPlaces& places) {
@@ -41,6 +42,10 @@ Bytes program_code_bytes(const Bytes& file, const BookPlaces& places) {
     if (places.settings_offset) {
         const size_t record = *places.settings_offset;
         blank(code, record + setting_bytes_offset, record + sizeof(SettingsRecord));
+    }
+    if (places.volumes_offset) {
+        const size_t area = *places.volumes_offset;
+        blank(code, area + more_volumes_offset, area + sizeof(VolumeArea));
     }
     return code;
 }
@@ -75,6 +80,9 @@ std::string fingerprint_file_text(const FingerprintRecord& record) {
     if (record.places.settings_offset) {
         text += "settings " + std::to_string(*record.places.settings_offset) + "\n";
     }
+    if (record.places.volumes_offset) {
+        text += "volumes " + std::to_string(*record.places.volumes_offset) + "\n";
+    }
     return text;
 }
 
@@ -99,6 +107,9 @@ std::optional<FingerprintRecord> read_fingerprint_text(const std::string& text) 
         } else if (key == "settings") {
             record.places.settings_offset = offset_in(value);
             offsets_fine = offsets_fine && record.places.settings_offset;
+        } else if (key == "volumes") {
+            record.places.volumes_offset = offset_in(value);
+            offsets_fine = offsets_fine && record.places.volumes_offset;
         }
     }
     const bool well_formed = record.sha256.size() == 64 &&

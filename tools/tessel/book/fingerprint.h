@@ -1,7 +1,8 @@
 #pragma once
 // The fingerprint of a reader's file: the SHA-256 of the file with every byte that binding a
 // book may change blanked to zeros: the document block's stored length, text area and colour
-// defaults, and the settings record after its marker, each at its offset in the reader's file.
+// defaults, the settings record after its marker, and the volume area after its marker (volumes
+// 2..N are document, never code), each at its offset in the reader's file.
 // Two files with the same fingerprint at the same places carry the same program code; they
 // differ at most in their document and its settings. Nothing here depends on the kind of
 // program file (ELF of any width, a PE .exe…): a template is described by where its block and
@@ -18,6 +19,8 @@ namespace tessel {
 struct BookPlaces {
     size_t block_offset = 0;               // the document block's first byte
     std::optional<size_t> settings_offset; // the settings record's first byte, where it has one
+    std::optional<size_t> volumes_offset =
+        std::nullopt; // the volume area's first byte, where it has one
 };
 
 BookPlaces places_of(const ReaderImage& image);
@@ -39,6 +42,7 @@ std::string fingerprint_of(const ReaderImage& image);
 //   version VERSION
 //   block OFFSET
 //   settings OFFSET     (no line when the template has no settings record)
+//   volumes OFFSET      (no line when the template has no volume area)
 // with the offsets in decimal.
 struct FingerprintRecord {
     std::string sha256;

@@ -1,7 +1,12 @@
 #include "book/reader_image.h"
 
 #include "document/block_markers.h"
+#include "document/volume_area.h"
+#include "document/volume_table.h"
 #include "support/number_text.h"
+
+#include <cstring>
+#include <memory>
 
 #include <algorithm>
 
@@ -27,6 +32,63 @@ void ReaderImage::set_document(const Bytes& document) {
     const size_t length = document.size() + 1;
     block()[0] = static_cast<uint8_t>(length & 0xFF);
     block()[1] = static_cast<uint8_t>(length >> 8);
+}
+
+std::vector<Bytes> ReaderImage::more_volumes() const {
+    std::vector<Bytes> volumes;
+    if (!volumes_offset || volume_fault(*this)) {
+        return volumes;
+    }
+    const uint8_t* area = bytes.data() + *volumes_offset;
+    const uint8_t* at = area + volume_bytes_offset;
+    for (int k = 0; k < area[more_volumes_offset]; ++k) {
+        const size_t length = static_cast<size_t>(at[0] | (at[1] << 8));
+        volumes.emplace_back(at + 2, at + 1 + length);
+        at += 1 + length;
+    }
+    return volumes;
+}
+
+void ReaderImage::set_more_volumes(const std::vector<Bytes>& volumes) {
+    uint8_t* area = bytes.data() + *volumes_offset;
+    uint8_t* at = area + volume_bytes_offset;
+    std::fill(at, at + volume_bytes_size, static_cast<uint8_t>(0));
+    area[more_volumes_offset] = static_cast<uint8_t>(volumes.size());
+    for (const Bytes& volume : volumes) {
+        const size_t length = volume.size() + 1;
+        at[0] = static_cast<uint8_t>(length & 0xFF);
+        at[1] = static_cast<uint8_t>(length >> 8);
+        std::copy(volume.begin(), volume.end(), at + 2);
+        at += 2 + volume.size();
+    }
+}
+
+std::optional<std::string> volume_fault(const ReaderImage& image) {
+    if (!image.volumes_offset) {
+        return std::nullopt;
+    }
+    // The reader's own check, on copies of the block and the area.
+    auto block = std::make_unique<DocumentBlock>();
+    std::memcpy(block.get(), image.block(), sizeof(DocumentBlock));
+    auto area = std::make_unique<VolumeArea>();
+    std::memcpy(area.get(), image.bytes.data() + *image.volumes_offset, sizeof(VolumeArea));
+    auto table = std::make_unique<VolumeTable>();
+    const VolumeCheck check = check_volumes(*block, *area, *table);
+    switch (check.fault) {
+    case VolumeFault::none:
+        return std::nullopt;
+    case VolumeFault::too_many_volumes:
+        return std::string(describe_volume_fault(check.fault)) + " (it names " +
+               std::to_string(check.count) + ")";
+    case VolumeFault::document_fault:
+        return "volume " + std::to_string(check.volume) + ": " +
+               describe_block_fault(check.block_fault) +
+               (check.block_fault == BlockFault::too_many_lines
+                    ? " (it has " + with_thousands(check.lines) + " lines)"
+                    : std::string());
+    default:
+        return "volume " + std::to_string(check.volume) + ": " + describe_volume_fault(check.fault);
+    }
 }
 
 std::vector<size_t> find_all(const Bytes& bytes, const uint8_t* pattern, size_t pattern_size) {
@@ -61,6 +123,16 @@ std::optional<ReaderImage> locate_reader_parts(FileContents contents, bool need_
     ReaderImage image;
     image.block_offset = marker - image_marker_offset;
     image.permissions = contents.permissions;
+    const auto volume_markers =
+        find_all(contents.bytes, volume_marker_bytes, sizeof volume_marker_bytes);
+    for (const size_t at : volume_markers) {
+        const bool before = at + sizeof(VolumeArea) <= image.block_offset;
+        const bool after = at >= image.block_offset + sizeof(DocumentBlock);
+        if ((before || after) && at + sizeof(VolumeArea) <= contents.bytes.size() &&
+            !image.volumes_offset) {
+            image.volumes_offset = at;
+        }
+    }
     if (need_settings) {
         const auto records =
             find_all(contents.bytes, settings_marker_bytes, sizeof settings_marker_bytes);
@@ -68,7 +140,10 @@ std::optional<ReaderImage> locate_reader_parts(FileContents contents, bool need_
         for (const size_t at : records) {
             const bool before = at + sizeof(SettingsRecord) <= image.block_offset;
             const bool after = at >= image.block_offset + sizeof(DocumentBlock);
-            if ((before || after) && at + sizeof(SettingsRecord) <= contents.bytes.size()) {
+            const bool in_volumes = image.volumes_offset && at >= *image.volumes_offset &&
+                                    at < *image.volumes_offset + sizeof(VolumeArea);
+            if ((before || after) && !in_volumes &&
+                at + sizeof(SettingsRecord) <= contents.bytes.size()) {
                 outside.push_back(at);
             }
         }

@@ -16,6 +16,7 @@ struct ReaderImage {
     unsigned permissions = 0755;
     size_t block_offset = 0;               // where the 50,011-byte block starts
     std::optional<size_t> settings_offset; // where the settings record starts
+    std::optional<size_t> volumes_offset;  // where the volume area starts, in a reader with one
 
     uint8_t* block() { return bytes.data() + block_offset; }
     const uint8_t* block() const { return bytes.data() + block_offset; }
@@ -28,7 +29,17 @@ struct ReaderImage {
     // Writes the document into the text area, blanks after it, and sets the stored length.
     // The caller has checked that the document fits.
     void set_document(const Bytes& document);
+
+    // Volumes 2..N as the volume area holds them (none in a book of one volume, or where the
+    // area's count or lengths are out of bounds: `volume_fault` says so).
+    std::vector<Bytes> more_volumes() const;
+    // Writes volumes 2..N into the volume area, zeros after them, and sets the count. The
+    // caller has checked that they fit.
+    void set_more_volumes(const std::vector<Bytes>& volumes);
 };
+
+// Why the volume area of `image` cannot be read, or nothing.
+std::optional<std::string> volume_fault(const ReaderImage& image);
 
 // Every offset at which `pattern` occurs in `bytes`.
 std::vector<size_t> find_all(const Bytes& bytes, const uint8_t* pattern, size_t pattern_size);

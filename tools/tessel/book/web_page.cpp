@@ -43,6 +43,47 @@ bool skip_expression(const Bytes& bytes, size_t& at, size_t limit) {
 }
 
 constexpr uint8_t data_section_id = 11;
+constexpr uint8_t data_count_section_id = 12;
+
+// A signed LEB128 number from `bytes` at `at` (an i32.const's operand).
+std::optional<int64_t> read_signed(const Bytes& bytes, size_t& at) {
+    int64_t value = 0;
+    int shift = 0;
+    for (; shift < 64; shift += 7) {
+        if (at >= bytes.size()) {
+            return std::nullopt;
+        }
+        const uint8_t byte = bytes[at++];
+        value |= static_cast<int64_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) {
+            if (shift + 7 < 64 && (byte & 0x40) != 0) {
+                value |= -(static_cast<int64_t>(1) << (shift + 7));
+            }
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+void append_number(Bytes& out, uint64_t value) {
+    do {
+        uint8_t byte = value & 0x7F;
+        value >>= 7;
+        out.push_back(value != 0 ? static_cast<uint8_t>(byte | 0x80) : byte);
+    } while (value != 0);
+}
+
+void append_signed(Bytes& out, int64_t value) {
+    for (;;) {
+        const uint8_t byte = value & 0x7F;
+        value >>= 7;
+        const bool done = (value == 0 && (byte & 0x40) == 0) || (value == -1 && (byte & 0x40) != 0);
+        out.push_back(done ? byte : static_cast<uint8_t>(byte | 0x80));
+        if (done) {
+            return;
+        }
+    }
+}
 
 std::optional<std::vector<ByteRange>> segments_of_section(const Bytes& bytes, size_t at,
                                                           size_t end) {
@@ -98,6 +139,100 @@ std::optional<std::vector<ByteRange>> data_segments_of_module(const Bytes& modul
         at = end;
     }
     return segments;
+}
+
+std::optional<uint32_t> memory_address_of(const Bytes& module, size_t offset) {
+    if (module.size() < 8) {
+        return std::nullopt;
+    }
+    size_t at = 8;
+    while (at < module.size()) {
+        const uint8_t id = module[at++];
+        const auto size = read_number(module, at);
+        if (!size || *size > module.size() - at) {
+            return std::nullopt;
+        }
+        const size_t end = at + static_cast<size_t>(*size);
+        if (id == data_section_id) {
+            size_t p = at;
+            const auto count = read_number(module, p);
+            for (uint64_t i = 0; count && i < *count && p < end; ++i) {
+                const auto flags = read_number(module, p);
+                if (!flags || *flags > 2 || (*flags == 2 && !read_number(module, p))) {
+                    return std::nullopt;
+                }
+                std::optional<int64_t> place;
+                if (*flags != 1) {
+                    if (p >= end || module[p] != 0x41) {
+                        return std::nullopt; // placed by anything but i32.const
+                    }
+                    ++p;
+                    place = read_signed(module, p);
+                    if (!place || p >= end || module[p++] != 0x0B) {
+                        return std::nullopt;
+                    }
+                }
+                const auto length = read_number(module, p);
+                if (!length || *length > end - p) {
+                    return std::nullopt;
+                }
+                if (place && offset >= p && offset < p + *length) {
+                    return static_cast<uint32_t>(*place + static_cast<int64_t>(offset - p));
+                }
+                p += static_cast<size_t>(*length);
+            }
+        }
+        at = end;
+    }
+    return std::nullopt;
+}
+
+std::optional<Bytes> module_with_segment(const Bytes& module, uint32_t address,
+                                         const Bytes& bytes) {
+    if (module.size() < 8) {
+        return std::nullopt;
+    }
+    Bytes out(module.begin(), module.begin() + 8);
+    size_t at = 8;
+    bool added = false;
+    while (at < module.size()) {
+        const uint8_t id = module[at++];
+        const auto size = read_number(module, at);
+        if (!size || *size > module.size() - at) {
+            return std::nullopt;
+        }
+        const size_t end = at + static_cast<size_t>(*size);
+        Bytes content(module.begin() + static_cast<long>(at),
+                      module.begin() + static_cast<long>(end));
+        if (id == data_section_id || id == data_count_section_id) {
+            size_t p = at;
+            const auto count = read_number(module, p);
+            if (!count) {
+                return std::nullopt;
+            }
+            content.clear();
+            append_number(content, *count + 1);
+            content.insert(content.end(), module.begin() + static_cast<long>(p),
+                           module.begin() + static_cast<long>(end));
+            if (id == data_section_id) {
+                content.push_back(0x00); // active, memory 0
+                content.push_back(0x41); // i32.const
+                append_signed(content, static_cast<int32_t>(address));
+                content.push_back(0x0B);
+                append_number(content, bytes.size());
+                content.insert(content.end(), bytes.begin(), bytes.end());
+                added = true;
+            }
+        }
+        out.push_back(id);
+        append_number(out, content.size());
+        out.insert(out.end(), content.begin(), content.end());
+        at = end;
+    }
+    if (!added) {
+        return std::nullopt;
+    }
+    return out;
 }
 
 bool lies_in_one_segment(const std::vector<ByteRange>& segments, size_t start, size_t size,

@@ -23,6 +23,16 @@ std::optional<std::vector<ByteRange>> data_segments_of_module(const Bytes& modul
 bool lies_in_one_segment(const std::vector<ByteRange>& segments, size_t start, size_t size,
                          const char* what, std::string& error);
 
+// The memory address at which the module loads the byte at file offset `offset`: the byte
+// lies in an active data segment of memory 0 placed by a constant. Nothing otherwise.
+std::optional<uint32_t> memory_address_of(const Bytes& module, size_t offset);
+
+// The module with one more active data segment at its data section's end, which writes
+// `bytes` to memory from `address` after every other segment. The data count, where the
+// module has one, counts it. Nothing when the module's sections cannot be read. Offsets into
+// the data section and after it move: this is the last change made to a module.
+std::optional<Bytes> module_with_segment(const Bytes& module, uint32_t address, const Bytes& bytes);
+
 // The title of the page: the document's header line as the title row shows it, else "Tessel
 // book"; as HTML text, its bytes read in the book's code page.
 std::string page_title(const Bytes& document, const CodePage& code_page);

@@ -130,7 +130,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
         const std::string& word = arguments[i];
         if (options_ended || word == "-" || word.empty() || word[0] != '-') {
             if (have_input) {
-                return failure(name + " takes one file, found another: '" + word + "'");
+                request.more_inputs.push_back(word); // bind --raw A B C; refused below otherwise
+                continue;
             }
             request.input = word;
             have_input = true;
@@ -222,6 +223,14 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
             }
             request.width = static_cast<uint32_t>(width);
             request.width_given = true;
+        } else if (option == "--volume") {
+            const bool digits =
+                value->size() <= 2 && value->find_first_not_of("0123456789") == std::string::npos;
+            const int volume = digits ? std::stoi(*value) : 0;
+            if (volume < 1 || volume > 64) {
+                return failure("--volume wants a volume number 1..64, not '" + *value + "'");
+            }
+            request.volume = static_cast<uint32_t>(volume);
         } else if (option == "--title") {
             request.title = *value;
         } else if (option == "--allow") {
@@ -251,6 +260,15 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
         return failure(name + " needs a file");
     }
     const Command what = request.command;
+    if (!request.more_inputs.empty() && !(what == Command::bind && request.raw)) {
+        return failure(name + " takes one file, found another: '" + request.more_inputs[0] + "'");
+    }
+    if (request.more_inputs.size() > 63) {
+        return failure("bind --raw takes at most 64 documents, one for each volume");
+    }
+    if (request.volume != 0 && !(what == Command::extract && request.raw)) {
+        return failure("--volume applies to extract --raw only");
+    }
     if (what == Command::bind && request.output.empty()) {
         return failure("bind needs -o BOOK");
     }

@@ -28,10 +28,12 @@ enum class Command {
 
 struct ToolRequest {
     Command command = Command::help;
-    std::string input;  // SOURCE, DOCUMENT or BOOK
-    std::string output; // -o; empty when not given
-    std::string reader; // --reader; empty for the reader beside `tessel`
-    std::string target; // --target; empty for the reader beside `tessel`
+    std::string input;                    // SOURCE, DOCUMENT or BOOK
+    std::vector<std::string> more_inputs; // bind --raw A B C: the documents of volumes 2..N
+    uint32_t volume = 0;                  // extract --raw --volume N; 0 when not given
+    std::string output;                   // -o; empty when not given
+    std::string reader;                   // --reader; empty for the reader beside `tessel`
+    std::string target;                   // --target; empty for the reader beside `tessel`
     bool all_targets = false;
     std::string against; // verify --against; empty for the templates installed with `tessel`
     bool raw = false;

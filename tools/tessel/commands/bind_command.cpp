@@ -26,6 +26,9 @@ int run_bind(const ToolRequest& request, std::ostream& out, std::ostream& err) {
             return 1;
         }
         image->set_document(book->document);
+        if (!set_book_volumes(*image, more_volume_documents(*book), output.reader, err)) {
+            return 1;
+        }
         apply_book_settings(*image, book->settings);
         images.push_back(std::move(*image));
     }
@@ -34,8 +37,7 @@ int run_bind(const ToolRequest& request, std::ostream& out, std::ostream& err) {
     }
     if (!request.quiet) {
         for (const BookOutput& output : *outputs) {
-            out << output.book << ": " << book_summary(book->document, book->settings.code_page)
-                << '\n';
+            write_book_summary(out, output.book, *book);
         }
     }
     return 0;
@@ -46,7 +48,7 @@ int run_check(const ToolRequest& request, std::ostream& out, std::ostream& err) 
     if (!book) {
         return 1;
     }
-    out << request.input << ": " << book_summary(book->document, book->settings.code_page) << '\n';
+    write_book_summary(out, request.input, *book);
     return 0;
 }
 

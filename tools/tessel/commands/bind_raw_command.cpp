@@ -1,5 +1,5 @@
-// `tessel bind --raw DOCUMENT -o BOOK`: the document's bytes go into the text area exactly as
-// they are.
+// `tessel bind --raw DOCUMENT [DOCUMENT...] -o BOOK`: the first document's bytes go into the
+// text area exactly as they are, the others into the volume area as volumes 2..N.
 
 #include "book/book_output.h"
 #include "book/book_settings.h"
@@ -23,6 +23,19 @@ int run_bind_raw(const ToolRequest& request, std::ostream& out, std::ostream& er
     if (const auto fault = document_limit_fault(document->bytes)) {
         err << "tessel: " << request.input << ": " << *fault << '\n';
         return 1;
+    }
+    std::vector<Bytes> more_volumes;
+    for (const std::string& input : request.more_inputs) {
+        const auto volume = read_whole_file(input, reason, document_read_limit);
+        if (!volume) {
+            err << "tessel: " << input << ": cannot read: " << reason << '\n';
+            return 1;
+        }
+        if (const auto fault = document_limit_fault(volume->bytes)) {
+            err << "tessel: " << input << ": " << *fault << '\n';
+            return 1;
+        }
+        more_volumes.push_back(volume->bytes);
     }
     const auto outputs = book_outputs(request, err);
     if (!outputs || !book_outputs_allowed(*outputs, request.input, err)) {
@@ -52,6 +65,13 @@ int run_bind_raw(const ToolRequest& request, std::ostream& out, std::ostream& er
             return 1;
         }
         book->set_document(document->bytes);
+        if (!set_book_volumes(*book, more_volumes, output.reader, err)) {
+            return 1;
+        }
+        if (const auto fault = volume_fault(*book)) {
+            err << "tessel: " << request.input << ": " << *fault << '\n';
+            return 1;
+        }
         apply_book_settings(*book, settings);
         books.push_back(std::move(*book));
     }
@@ -60,7 +80,7 @@ int run_bind_raw(const ToolRequest& request, std::ostream& out, std::ostream& er
     }
     if (!request.quiet) {
         for (const BookOutput& output : *outputs) {
-            out << output.book << ": " << book_summary(document->bytes) << '\n';
+            write_volumes_summary(out, output.book, document->bytes, more_volumes);
         }
     }
     return 0;

@@ -116,3 +116,36 @@ std::string book_summary(const Bytes& document, uint16_t code_page) {
 }
 
 } // namespace tessel
+
+namespace tessel {
+
+std::vector<Bytes> more_volume_documents(const CompiledBook& book) {
+    std::vector<Bytes> documents;
+    for (const CompiledVolume& volume : book.more_volumes) {
+        documents.push_back(volume.document);
+    }
+    return documents;
+}
+
+void write_book_summary(std::ostream& out, const std::string& name, const CompiledBook& book) {
+    write_volumes_summary(out, name, book.document, more_volume_documents(book),
+                          book.settings.code_page);
+}
+
+void write_volumes_summary(std::ostream& out, const std::string& name, const Bytes& first,
+                           const std::vector<Bytes>& more_volumes, uint16_t code_page) {
+    if (more_volumes.empty()) {
+        out << name << ": " << book_summary(first, code_page) << '\n';
+        return;
+    }
+    // The page is the book's, named once for all its volumes.
+    out << name << ": " << more_volumes.size() + 1 << " volumes"
+        << (code_page != default_code_page_number ? ", code page " + std::to_string(code_page) : "")
+        << '\n';
+    out << name << ": volume 1: " << book_summary(first) << '\n';
+    for (size_t k = 0; k < more_volumes.size(); ++k) {
+        out << name << ": volume " << k + 2 << ": " << book_summary(more_volumes[k]) << '\n';
+    }
+}
+
+} // namespace tessel

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -31,5 +32,14 @@ std::string errors_text(const Diagnostics& diagnostics);
 // "12,345 of 49,999 bytes, 345 of 6,998 lines, 9 of 9 menu picks, 12 links", and ", code page
 // 866" for a book in another page than 437
 std::string book_summary(const Bytes& document, uint16_t code_page = default_code_page_number);
+
+// The documents of volumes 2..N.
+std::vector<Bytes> more_volume_documents(const CompiledBook& book);
+// The summary line of a book of one volume; for several, a line naming the count and one
+// summary line for each volume.
+void write_book_summary(std::ostream& out, const std::string& name, const CompiledBook& book);
+void write_volumes_summary(std::ostream& out, const std::string& name, const Bytes& first,
+                           const std::vector<Bytes>& more_volumes,
+                           uint16_t code_page = default_code_page_number);
 
 } // namespace tessel

@@ -1,5 +1,5 @@
-// `tessel extract BOOK [-o SOURCE] [--raw]`: a book's document back as a source text, or as its
-// exact bytes.
+// `tessel extract BOOK [-o SOURCE] [--raw [--volume N]]`: a book's document back as a source
+// text with an @volume line before each later volume, or one volume's exact bytes.
 
 #include "book/book_output.h"
 #include "book/book_settings.h"
@@ -39,12 +39,26 @@ int run_extract(const ToolRequest& request, std::ostream& out, std::ostream& err
             << "document to extract\n";
         return 1;
     }
+    if (const auto fault = volume_fault(*image)) {
+        err << "tessel: " << request.input << ": " << *fault << "; the reader refuses this book\n";
+        return 1;
+    }
     const Bytes document = image->document();
+    const std::vector<Bytes> more_volumes = image->more_volumes();
     Bytes result;
-    if (request.raw) {
+    if (request.raw && request.volume > 1) {
+        if (request.volume > more_volumes.size() + 1) {
+            err << "tessel: " << request.input << ": the book has " << more_volumes.size() + 1
+                << (more_volumes.empty() ? " volume" : " volumes") << ", no volume "
+                << request.volume << '\n';
+            return 1;
+        }
+        result = more_volumes[request.volume - 2];
+    } else if (request.raw) {
         result = document;
     } else {
-        const std::string source = write_source(document, read_book_settings(*image), has_settings);
+        const std::string source =
+            write_source(document, read_book_settings(*image), has_settings, more_volumes);
         result.assign(source.begin(), source.end());
         for (const std::string& bytes : uncarried_bytes_of(*image)) {
             err << "tessel: " << request.input << ": the source cannot carry this: " << bytes

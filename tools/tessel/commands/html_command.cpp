@@ -8,6 +8,8 @@
 #include "book/web_template.h"
 #include "commands/book_input.h"
 #include "commands/commands.h"
+#include "document/block_markers.h"
+#include "document/volume_area.h"
 #include "source/book_compiler.h"
 
 #include <algorithm>
@@ -32,11 +34,46 @@ std::optional<ReaderImage> load_module(const std::string& path, std::ostream& er
     if (!lies_in_one_segment(*segments, module->block_offset, sizeof(DocumentBlock),
                              "document block", reason) ||
         !lies_in_one_segment(*segments, *module->settings_offset, sizeof(SettingsRecord),
-                             "settings record", reason)) {
+                             "settings record", reason) ||
+        (module->volumes_offset &&
+         !lies_in_one_segment(*segments, *module->volumes_offset, sizeof(VolumeArea), "volume area",
+                              reason))) {
         err << "tessel: " << path << ": " << reason << '\n';
         return std::nullopt;
     }
     return module;
+}
+
+// Volumes 2..N into the module. Its data leaves the volume area's zeros out, so they go into
+// one more data segment that writes the count and the volumes over the area in memory after
+// the module's own data; a book of one volume leaves the module as it is.
+bool carry_volumes(ReaderImage& module, const std::vector<Bytes>& more_volumes, std::ostream& err) {
+    if (module.volumes_offset || more_volumes.empty()) {
+        return set_book_volumes(module, more_volumes, "the web page's module", err);
+    }
+    const auto markers = find_all(module.bytes, volume_marker_bytes, sizeof volume_marker_bytes);
+    const auto address =
+        markers.size() == 1 ? memory_address_of(module.bytes, markers[0]) : std::nullopt;
+    if (!address || memory_address_of(module.bytes, markers[0] + sizeof volume_marker_bytes - 1) !=
+                        *address + sizeof volume_marker_bytes - 1) {
+        err << "tessel: the web page's module has no volume area in one data segment; it "
+               "carries a book of one volume only\n";
+        return false;
+    }
+    Bytes area{static_cast<uint8_t>(more_volumes.size())};
+    for (const Bytes& volume : more_volumes) {
+        const size_t length = volume.size() + 1;
+        area.push_back(static_cast<uint8_t>(length & 0xFF));
+        area.push_back(static_cast<uint8_t>(length >> 8));
+        area.insert(area.end(), volume.begin(), volume.end());
+    }
+    auto bytes = module_with_segment(module.bytes, *address + more_volumes_offset, area);
+    if (!bytes) {
+        err << "tessel: the web page's module: its sections cannot be read\n";
+        return false;
+    }
+    module.bytes = std::move(*bytes);
+    return true;
 }
 
 // Puts the document of the request's input into the module, as `bind` puts it into a reader.
@@ -49,7 +86,11 @@ bool write_document(const ToolRequest& request, ReaderImage& module, std::ostrea
         }
         std::copy_n(book->block(), sizeof(DocumentBlock), module.block());
         std::copy_n(book->settings(), sizeof(SettingsRecord), module.settings());
-        return true;
+        if (const auto fault = volume_fault(*book)) {
+            err << "tessel: " << request.input << ": " << *fault << '\n';
+            return false;
+        }
+        return carry_volumes(module, book->more_volumes(), err);
     }
     if (request.raw) {
         const auto input = read_whole_file(request.input, reason, document_read_limit);
@@ -74,7 +115,7 @@ bool write_document(const ToolRequest& request, ReaderImage& module, std::ostrea
     }
     module.set_document(book->document);
     apply_book_settings(module, book->settings);
-    return true;
+    return carry_volumes(module, more_volume_documents(*book), err);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "book/book_output.h"
 #include "book/book_settings.h"
+#include "book/document_limits.h"
 #include "book/document_shape.h"
 #include "book/program_machine.h"
 #include "book/reader_templates.h"
@@ -10,6 +11,8 @@
 #include "common/code_pages.h"
 #include "document/document_block.h"
 #include "document/document_index.h"
+#include "document/link_target.h"
+#include "document/volume_area.h"
 #include "source/code_page_choice.h"
 #include "source/source_text.h"
 #include "support/number_text.h"
@@ -79,6 +82,32 @@ const char* permission_text(PrintPermission permission) {
     return "not offered";
 }
 
+// A volume in the list: its title, bytes, lines and picks.
+std::string volume_line(const Bytes& document, const CodePage& page) {
+    const DocumentShape shape = shape_of_document(document);
+    std::string title = "(no title)";
+    if (has_header_line(document)) {
+        const size_t end = shape.text_start > 0 ? shape.text_start - 1 : document.size();
+        title =
+            glyphs_of(document.data() + 1, document.data() + std::max<size_t>(end, 1), page, true);
+    }
+    return title + ": " + with_thousands(document.size()) + " bytes, " +
+           with_thousands(shape.line_count()) + " lines, " + std::to_string(shape.picks.size()) +
+           " picks";
+}
+
+// The digits of the link at `marker` as a book of volumes reads them (six count).
+LinkNumber link_number_in_volumes(const Bytes& document, size_t marker) {
+    LinkNumber number;
+    for (size_t j = marker + 1; j < document.size() && is_digit(document[j]); ++j) {
+        if (number.digit_count < most_volume_link_digits) {
+            number.value = number.value * 10 + (document[j] - '0');
+            ++number.digit_count;
+        }
+    }
+    return number;
+}
+
 } // namespace
 
 int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
@@ -114,6 +143,12 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
             << "; the reader refuses this book\n";
         return 1;
     }
+    if (const auto volumes_fault = volume_fault(*image)) {
+        err << "tessel: " << request.input << ": " << *volumes_fault
+            << "; the reader refuses this book\n";
+        return 1;
+    }
+    const std::vector<Bytes> more_volumes = image->more_volumes();
     const BookSettings settings = read_book_settings(*image);
     auto index = std::make_unique<DocumentIndex>();
     index->print_to_printer_allowed = settings.permission == PrintPermission::printer;
@@ -154,6 +189,15 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
         const size_t marker = index->pick_table[pick] - 1u;
         const LinkNumber number = link_number_at(document, marker);
         out << "  Alt-" << pick << "  ";
+        if (!more_volumes.empty()) {
+            const LinkNumber six = link_number_in_volumes(document, marker);
+            const LinkTarget target = link_target_of(six.value, true);
+            if (target.volume > 1) {
+                out << "volume " << target.volume << ", line " << with_thousands(target.line)
+                    << '\n';
+                continue;
+            }
+        }
         if (number.digit_count == 0 || number.value == 0 || number.value > index->line_count) {
             out << "no usable line number (the reader says \"Invalid line number\")\n";
             continue;
@@ -161,6 +205,14 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err) {
         const std::string line = "line " + with_thousands(number.value);
         out << line << std::string(line.size() < 12 ? 12 - line.size() : 1, ' ')
             << visible_text(document, index->line_table[number.value] - 1u, 50, page) << '\n';
+    }
+    if (!more_volumes.empty()) {
+        out << "Volumes:        " << more_volumes.size() + 1 << " of " << most_volumes << "\n";
+        out << "  Vol 1  " << volume_line(document, page) << '\n';
+        for (size_t k = 0; k < more_volumes.size(); ++k) {
+            out << "  Vol " << k + 2 << (k + 2 < 10 ? "  " : " ")
+                << volume_line(more_volumes[k], page) << '\n';
+        }
     }
     out << "Code page:      " << page.number << " (" << code_page_name(page.number) << ")\n";
     const ColourDefaults& colours = settings.colours;

@@ -103,6 +103,10 @@ int run_preview(const ToolRequest& request, std::ostream&, std::ostream& err) {
         return 1;
     }
     image->set_document(book->document);
+    if (!set_book_volumes(*image, more_volume_documents(*book), reader_path_for(request.reader),
+                          err)) {
+        return 1;
+    }
     apply_book_settings(*image, book->settings);
 
     sigset_t held = preview_ending_signals();

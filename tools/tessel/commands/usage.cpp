@@ -29,6 +29,7 @@ const std::vector<OptionUsage>& option_usages() {
         {"--print", nullptr, "none|printer|file", "whether a Markdown book may be printed"},
         {"--allow", nullptr, "NAME[,NAME]", "silence the warnings of these kinds (as @allow)"},
         {"--against", nullptr, "READER", "verify: compare with this reader only"},
+        {"--volume", nullptr, "N", "extract --raw: the bytes of volume N (1..64)"},
         {"--quiet", "-q", nullptr, "bind: say nothing when the book is written"},
         {"--help", "-h", nullptr, "this help, or a command's own"},
     };
@@ -59,11 +60,13 @@ const std::vector<CommandUsage>& command_usages() {
          "bind",
          {bind_form.c_str(), all_form.c_str(),
           "bind --raw DOCUMENT -o BOOK [--reader READER | --target TARGET] [--colours "
-          "COLOURS]"},
+          "COLOURS]",
+          "bind --raw DOCUMENT DOCUMENT... -o BOOK [--reader READER | --target TARGET]"},
          "Bind a source text (.tsl) or a Markdown text (.md) into BOOK, a new copy\n"
          "of the reader, and say its size, lines and menu picks (-q: say nothing);\n"
          "--all-targets: one book for every target, DIR/BOOKNAME-TARGET; --raw:\n"
-         "a DOCUMENT's bytes exactly as they are (CR line ends, control codes).",
+         "a DOCUMENT's bytes exactly as they are (CR line ends, control codes),\n"
+         "each further DOCUMENT the next volume.",
          with_reading({"--output", "--reader", "--target", "--all-targets", "--raw", "--quiet"})},
         {Command::html,
          "html",
@@ -90,15 +93,16 @@ const std::vector<CommandUsage>& command_usages() {
          with_reading({"--output"})},
         {Command::extract,
          "extract",
-         {"extract BOOK [-o SOURCE] [--raw]"},
+         {"extract BOOK [-o SOURCE] [--raw [--volume N]]"},
          "Write a source that binds to the same book (to standard output without\n"
-         "-o); --raw writes the document's exact bytes instead.",
-         {"--output", "--raw"}},
+         "-o); --raw writes the document's exact bytes instead (--volume N: those\n"
+         "of volume N).",
+         {"--output", "--raw", "--volume"}},
         {Command::info,
          "info",
          {"info BOOK"},
-         "Describe a book: title, printing, size, lines, menu picks, colours,\n"
-         "address.",
+         "Describe a book: title, printing, size, lines, menu picks, volumes,\n"
+         "colours, address.",
          {}},
         {Command::verify,
          "verify",

@@ -1,6 +1,7 @@
 // `tessel verify BOOK [--against READER]`: whether BOOK is a Tessel reader with a document in
 // it, by its fingerprint; the book is only read, never run.
 
+#include "book/reader_image.h"
 #include "book/reader_templates.h"
 #include "book/reader_verification.h"
 #include "commands/commands.h"
@@ -39,7 +40,15 @@ int run_verify(const ToolRequest& request, std::ostream& out, std::ostream& err)
     for (const std::string& fault : faults) {
         out << request.input << " " << fault << '\n';
     }
-    return verdict.kind == VerdictKind::genuine && faults.empty() ? 0 : 1;
+    // The volumes are document, not code; but a volume table the reader refuses is no book.
+    std::optional<std::string> volumes;
+    if (const auto image = locate_reader_parts(*contents, false, reason)) {
+        volumes = volume_fault(*image);
+    }
+    if (volumes) {
+        out << request.input << ": " << *volumes << "; the reader refuses this book\n";
+    }
+    return verdict.kind == VerdictKind::genuine && faults.empty() && !volumes ? 0 : 1;
 }
 
 } // namespace tessel

@@ -44,11 +44,12 @@ constexpr size_t screen_lines = 22; // the text window of a 24-row terminal
 // Lists and block quotes inside each other: each level takes two columns or more of the
 // screen's 80, so deeper ones have no room left to show their text.
 constexpr int most_nested_blocks = 32;
-// What the import writes at most: twice what a book holds, enough for the source to show where
-// the book passes its limits, and for the author to see what to cut; no more, however long the
-// text and however much a line of it makes (an empty heading makes a box of three lines).
-constexpr size_t most_written_characters = 2 * most_document_characters;
-constexpr size_t most_written_lines = 2 * most_document_lines;
+// What the import writes at most: four volumes, more than the words of a text within the read
+// limit make; no more, however much a line of it makes (an empty heading makes a box of three
+// lines), so that the tool's memory stays within its bound.
+constexpr size_t written_volumes = 4;
+constexpr size_t most_written_characters = written_volumes * most_document_characters;
+constexpr size_t most_written_lines = written_volumes * most_document_lines;
 
 // The lines a block is written into: what stands in front of its first line (a list item's
 // bullet) and of every other line (the hanging indent, the quote bars), and the width left.
@@ -232,6 +233,8 @@ class MarkdownImporter {
     // The book's settings from the command line or the front matter, as directive lines.
     void settings_lines(ImportedSource& result);
     void give_out_digits();
+    std::set<size_t> volume_starts_of(const std::vector<std::string>& texts) const;
+    std::string volume_line_for(const SourceLineOut& first);
 
     const Bytes& markdown_;
     const FrontMatter& front_matter_;
@@ -257,6 +260,10 @@ class MarkdownImporter {
 
     std::vector<SourceLineOut> lines_;
     std::vector<bool> blank_;
+    // Where a new volume may start, line by line: 3 at a chapter, 2 at the next heading level,
+    // 1 after a blank line between blocks, 0 elsewhere (inside a paragraph, code or a table).
+    std::vector<uint8_t> start_rank_;
+    uint8_t pending_rank_ = 0;
     std::vector<LabelledLink> links_;
     TransliterationSummary transliterated_;
     bool digits_repeat_ = false; // reported here once per screen, so the source allows it
@@ -739,6 +746,8 @@ void MarkdownImporter::put_line(Frame& frame, const Glyphs& glyphs, Origin origi
     line.origin = origin;
     lines_.push_back(std::move(line));
     blank_.push_back(false);
+    start_rank_.push_back(pending_rank_);
+    pending_rank_ = 0;
 }
 
 bool MarkdownImporter::room_for(size_t characters, Origin origin) {
@@ -750,8 +759,8 @@ bool MarkdownImporter::room_for(size_t characters, Origin origin) {
         return true;
     }
     diagnostics_.warning(origin, "text-left-out",
-                         "the book is twice as long here as a book may be: the rest of the text "
-                         "is left out");
+                         "the import has written four volumes here, the most it writes of one "
+                         "text: the rest of the text is left out");
     text_left_out_ = true;
     return false;
 }
@@ -768,6 +777,8 @@ void MarkdownImporter::put_blank(Frame& frame) {
     line.origin = lines_.back().origin;
     lines_.push_back(std::move(line));
     blank_.push_back(true);
+    start_rank_.push_back(0);
+    pending_rank_ = std::max<uint8_t>(pending_rank_, 1);
 }
 
 void MarkdownImporter::blocks(cmark_node* parent, Frame& frame) {
@@ -860,6 +871,9 @@ void MarkdownImporter::heading(cmark_node* node, Frame& frame) {
     frame.tight = false;
     put_blank(frame);
     const int level = cmark_node_get_heading_level(node);
+    if (level <= chapter_level_ + 1) {
+        pending_rank_ = level == chapter_level_ ? 3 : 2;
+    }
     if (level == chapter_level_) {
         // A chapter in a box.
         const uint32_t inner = frame.width > 8 ? frame.width - 4 : frame.width;
@@ -1142,6 +1156,69 @@ void MarkdownImporter::give_out_digits() {
     }
 }
 
+// The lines that begin volumes 2..N of a text too large for one: each volume is filled as far
+// as it holds and then ends before the last place where a chapter begins, else the next
+// heading level, else a paragraph; never inside one. The source's own bytes count for the
+// document's: a line's markup is never shorter than what it makes.
+std::set<size_t> MarkdownImporter::volume_starts_of(const std::vector<std::string>& texts) const {
+    constexpr size_t most_bytes = most_document_characters - 2 * screen_columns;
+    constexpr size_t most_lines = most_document_lines - 2;
+    std::set<size_t> starts;
+    size_t start = 1;
+    size_t bytes = texts[0].size() + 1;
+    size_t lines = 0;
+    for (size_t i = 1; i < texts.size(); ++i) {
+        if (bytes + texts[i].size() + 1 > most_bytes || lines + 1 > most_lines) {
+            size_t best = 0;
+            uint8_t best_rank = 0;
+            for (size_t j = i; j > start; --j) {
+                if (start_rank_[j] > best_rank) {
+                    best_rank = start_rank_[j];
+                    best = j;
+                }
+            }
+            if (best != 0) {
+                starts.insert(best);
+                start = best;
+                bytes = 0;
+                lines = 0;
+                for (size_t j = best; j < i; ++j) {
+                    bytes += texts[j].size() + 1;
+                    ++lines;
+                }
+            }
+        }
+        bytes += texts[i].size() + 1;
+        ++lines;
+    }
+    return starts;
+}
+
+// The @volume line of a volume that starts with `first`: titled with its chapter's heading
+// (cut to fit beside "Vol nn/nn"), or bare where it starts inside a chapter.
+std::string MarkdownImporter::volume_line_for(const SourceLineOut& first) {
+    constexpr size_t most_title_glyphs = screen_columns - 12;
+    for (const Chapter& chapter : chapters_) {
+        if (std::find(first.anchors.begin(), first.anchors.end(), chapter.anchor) ==
+            first.anchors.end()) {
+            continue;
+        }
+        SourceLineOut title;
+        title.glyphs = chapter.text;
+        if (title.glyphs.size() > most_title_glyphs) {
+            title.glyphs.resize(most_title_glyphs);
+        }
+        for (Glyph& glyph : title.glyphs) {
+            glyph.emphasis = Emphasis::none;
+            glyph.link = no_link;
+        }
+        MappedLine unused;
+        const std::string text = write_line(title, links_, unused);
+        return text.empty() ? "@volume" : "@volume " + text;
+    }
+    return "@volume";
+}
+
 ImportedSource MarkdownImporter::run(cmark_node* document) {
     read_headings(document);
     SourceLineOut title;
@@ -1159,6 +1236,7 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     }
     lines_.push_back(title);
     blank_.push_back(false);
+    start_rank_.push_back(0);
     contents_page();
     Frame frame;
     frame.width = options_.width;
@@ -1166,9 +1244,11 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     while (!lines_.empty() && blank_.back()) {
         lines_.pop_back();
         blank_.pop_back();
+        start_rank_.pop_back();
     }
     if (lines_.size() == 1) {
         lines_.push_back({}); // a book holds at least one line
+        start_rank_.push_back(0);
     }
     if (title_heading_) {
         // A link to the title heading leads to the top of the book.
@@ -1191,6 +1271,15 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     }
     give_out_digits();
 
+    std::vector<std::string> texts;
+    std::vector<MappedLine> maps;
+    for (const SourceLineOut& line : lines_) {
+        MappedLine mapped;
+        texts.push_back(write_line(line, links_, mapped));
+        maps.push_back(std::move(mapped));
+    }
+    const std::set<size_t> volume_starts = volume_starts_of(texts);
+
     ImportedSource result;
     if (page_.number != default_code_page_number) {
         // The page first: the source's characters are read in it.
@@ -1198,8 +1287,12 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
         result.map.lines.push_back({0, {{1, 1, 1}}});
     }
     for (size_t i = 0; i < lines_.size(); ++i) {
-        MappedLine mapped;
-        std::string text = write_line(lines_[i], links_, mapped);
+        if (volume_starts.contains(i)) {
+            result.text += volume_line_for(lines_[i]) + "\n";
+            result.map.lines.push_back({0, {{1, 1, 1}}});
+        }
+        MappedLine mapped = std::move(maps[i]);
+        std::string text = std::move(texts[i]);
         if (i == 0) {
             // The title line: "@title " in front of the text.
             text = "@title " + text;

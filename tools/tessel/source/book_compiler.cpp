@@ -5,6 +5,8 @@
 #include "book/reader_image.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
+#include "document/link_target.h"
+#include "document/volume_area.h"
 #include "source/include_files.h"
 #include "source/markup.h"
 #include "source/source_parser.h"
@@ -28,38 +30,86 @@ uint8_t header_character(PrintPermission permission) {
     return '#';
 }
 
-// The document with the link markers in place but their line numbers not yet written.
-void lay_out(const ParsedSource& parsed, Bytes& document, std::vector<Origin>& origins) {
-    if (parsed.has_title) {
-        document.push_back(header_character(parsed.print.value_or(PrintPermission::none)));
-        origins.push_back(parsed.title_origin);
-        document.insert(document.end(), parsed.title.begin(), parsed.title.end());
-        origins.insert(origins.end(), parsed.title_origins.begin(), parsed.title_origins.end());
-        document.push_back(carriage_return);
-        origins.push_back(parsed.title_origin);
+// The body offsets at which each volume starts and ends: volume k (0-based) is
+// [starts[k], starts[k + 1]).
+std::vector<size_t> volume_bounds(const ParsedSource& parsed) {
+    std::vector<size_t> bounds{0};
+    for (const VolumeStart& start : parsed.volume_starts) {
+        bounds.push_back(start.offset);
     }
-    document.insert(document.end(), parsed.body.begin(), parsed.body.end());
-    origins.insert(origins.end(), parsed.body_origins.begin(), parsed.body_origins.end());
+    bounds.push_back(parsed.body.size());
+    return bounds;
 }
 
-// The line number of every link, or 0 where it cannot be had (reported).
-std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const Bytes& skeleton,
-                                    size_t body_start, Diagnostics& diagnostics) {
-    const DocumentShape shape = shape_of_document(skeleton);
-    std::map<std::string, size_t> anchor_lines;
+// The 0-based volume that holds body offset `offset`.
+size_t volume_of(const std::vector<size_t>& bounds, size_t offset) {
+    size_t k = 0;
+    while (k + 2 < bounds.size() && bounds[k + 1] <= offset) {
+        ++k;
+    }
+    return k;
+}
+
+// Volume k's document (0-based) with the link markers in place but their line numbers not
+// yet written.
+void lay_out(const ParsedSource& parsed, const std::vector<size_t>& bounds, size_t k,
+             Bytes& document, std::vector<Origin>& origins) {
+    const bool has_title = k == 0 ? parsed.has_title : parsed.volume_starts[k - 1].has_title;
+    if (has_title) {
+        const Bytes& title = k == 0 ? parsed.title : parsed.volume_starts[k - 1].title;
+        const std::vector<Origin>& title_origins =
+            k == 0 ? parsed.title_origins : parsed.volume_starts[k - 1].title_origins;
+        const Origin title_origin =
+            k == 0 ? parsed.title_origin : parsed.volume_starts[k - 1].origin;
+        document.push_back(k == 0 ? header_character(parsed.print.value_or(PrintPermission::none))
+                                  : '#');
+        origins.push_back(title_origin);
+        document.insert(document.end(), title.begin(), title.end());
+        origins.insert(origins.end(), title_origins.begin(), title_origins.end());
+        document.push_back(carriage_return);
+        origins.push_back(title_origin);
+    }
+    const auto from = static_cast<long>(bounds[k]);
+    const auto to = static_cast<long>(bounds[k + 1]);
+    document.insert(document.end(), parsed.body.begin() + from, parsed.body.begin() + to);
+    origins.insert(origins.end(), parsed.body_origins.begin() + from,
+                   parsed.body_origins.begin() + to);
+}
+
+// A volume while it is compiled: its skeleton, where its body starts in it, its shape.
+struct VolumeLayout {
+    Bytes skeleton;
+    std::vector<Origin> origins;
+    size_t body_start = 0;
+    DocumentShape shape;
+};
+
+// The digits of every link, or 0 where they cannot be had (reported).
+std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const std::vector<size_t>& bounds,
+                                    const std::vector<VolumeLayout>& volumes,
+                                    Diagnostics& diagnostics) {
+    const bool several = volumes.size() > 1;
+    struct AnchorLine {
+        size_t volume;
+        size_t line;
+    };
+    std::map<std::string, AnchorLine> anchor_lines;
     for (const auto& [name, place] : parsed.anchors) {
-        const size_t offset = body_start + place.offset;
-        if (offset < shape.text_start) {
+        const size_t k = volume_of(bounds, place.offset);
+        const VolumeLayout& volume = volumes[k];
+        const size_t offset = volume.body_start + place.offset - bounds[k];
+        if (offset < volume.shape.text_start) {
             diagnostics.error(place.origin, "anchor '" + name +
                                                 "' stands in the header line, "
                                                 "which is no document line");
             continue;
         }
-        anchor_lines[name] = shape.line_of(offset);
+        anchor_lines[name] = AnchorLine{k, volume.shape.line_of(offset)};
     }
-    const size_t line_count = shape.line_count();
     std::vector<uint32_t> numbers;
     for (const PendingLink& link : parsed.links) {
+        const size_t from = volume_of(bounds, link.marker);
+        size_t to = from;
         uint32_t number = link.line;
         if (!link.anchor.empty()) {
             const auto found = anchor_lines.find(link.anchor);
@@ -75,18 +125,24 @@ std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const Bytes& ske
                 numbers.push_back(0);
                 continue;
             }
-            number = static_cast<uint32_t>(found->second);
+            to = found->second.volume;
+            number = static_cast<uint32_t>(found->second.line);
         }
+        const size_t line_count = volumes[to].shape.line_count();
         if (number == 0) {
             diagnostics.error(link.target,
                               link.anchor.empty()
                                   ? "a link to line 0: lines count from 1"
                                   : "anchor '" + link.anchor + "' stands on no document line");
         } else if (number > line_count) {
-            diagnostics.error(link.target, "a link to line " + with_thousands(number) +
-                                               ", but the book has " + with_thousands(line_count) +
-                                               " lines");
+            diagnostics.error(link.target,
+                              "a link to line " + with_thousands(number) + ", but " +
+                                  (several ? "volume " + std::to_string(to + 1) : "the book") +
+                                  " has " + with_thousands(line_count) + " lines");
             number = 0;
+        } else if (several) {
+            number = link_number_of(static_cast<uint32_t>(to + 1), number,
+                                    static_cast<uint32_t>(from + 1));
         }
         numbers.push_back(number);
     }
@@ -224,10 +280,16 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
     }
 
     CompiledBook book;
-    Bytes skeleton;
-    std::vector<Origin> skeleton_origins;
-    lay_out(parsed, skeleton, skeleton_origins);
-    const size_t body_start = skeleton.size() - parsed.body.size();
+    const std::vector<size_t> bounds = volume_bounds(parsed);
+    std::vector<VolumeLayout> volumes(bounds.size() - 1);
+    for (size_t k = 0; k < volumes.size(); ++k) {
+        VolumeLayout& volume = volumes[k];
+        lay_out(parsed, bounds, k, volume.skeleton, volume.origins);
+        volume.body_start = volume.skeleton.size() - (bounds[k + 1] - bounds[k]);
+        volume.shape = shape_of_document(volume.skeleton);
+    }
+    const Bytes& skeleton = volumes[0].skeleton;
+    const std::vector<Origin>& skeleton_origins = volumes[0].origins;
     if (!parsed.has_title && parsed.body_starts_with_text_character && has_header_line(skeleton)) {
         diagnostics.error(skeleton_origins[0],
                           "the first line begins with '" +
@@ -237,28 +299,44 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
     }
 
     // Write the line numbers after the link markers.
-    const std::vector<uint32_t> numbers = resolve_links(parsed, skeleton, body_start, diagnostics);
-    size_t next = 0;
-    for (size_t i = 0; i < parsed.links.size(); ++i) {
-        const size_t marker = body_start + parsed.links[i].marker;
-        book.document.insert(book.document.end(), skeleton.begin() + static_cast<long>(next),
-                             skeleton.begin() + static_cast<long>(marker) + 1);
-        book.origins.insert(book.origins.end(), skeleton_origins.begin() + static_cast<long>(next),
-                            skeleton_origins.begin() + static_cast<long>(marker) + 1);
-        for (const char digit : std::to_string(numbers[i])) {
-            book.document.push_back(static_cast<uint8_t>(digit));
-            book.origins.push_back(parsed.links[i].target);
+    const std::vector<uint32_t> numbers = resolve_links(parsed, bounds, volumes, diagnostics);
+    book.more_volumes.resize(volumes.size() - 1);
+    size_t link = 0;
+    for (size_t k = 0; k < volumes.size(); ++k) {
+        const VolumeLayout& volume = volumes[k];
+        Bytes& document = k == 0 ? book.document : book.more_volumes[k - 1].document;
+        std::vector<Origin>& origins = k == 0 ? book.origins : book.more_volumes[k - 1].origins;
+        size_t next = 0;
+        for (; link < parsed.links.size() && parsed.links[link].marker < bounds[k + 1]; ++link) {
+            const size_t marker = volume.body_start + parsed.links[link].marker - bounds[k];
+            document.insert(document.end(), volume.skeleton.begin() + static_cast<long>(next),
+                            volume.skeleton.begin() + static_cast<long>(marker) + 1);
+            origins.insert(origins.end(), volume.origins.begin() + static_cast<long>(next),
+                           volume.origins.begin() + static_cast<long>(marker) + 1);
+            for (const char digit : std::to_string(numbers[link])) {
+                document.push_back(static_cast<uint8_t>(digit));
+                origins.push_back(parsed.links[link].target);
+            }
+            next = marker + 1;
         }
-        next = marker + 1;
+        document.insert(document.end(), volume.skeleton.begin() + static_cast<long>(next),
+                        volume.skeleton.end());
+        origins.insert(origins.end(), volume.origins.begin() + static_cast<long>(next),
+                       volume.origins.end());
+        if (k > 0 && document.empty()) {
+            diagnostics.error(parsed.volume_starts[k - 1].origin,
+                              "this volume is empty; a volume needs at least one character (an "
+                              "empty line will do)");
+            continue;
+        }
+        check_limits(document, origins, diagnostics);
+        if (!document.empty()) {
+            warn_about_document(document, origins, diagnostics);
+        }
     }
-    book.document.insert(book.document.end(), skeleton.begin() + static_cast<long>(next),
-                         skeleton.end());
-    book.origins.insert(book.origins.end(), skeleton_origins.begin() + static_cast<long>(next),
-                        skeleton_origins.end());
-
-    check_limits(book.document, book.origins, diagnostics);
-    if (!book.document.empty()) {
-        warn_about_document(book.document, book.origins, diagnostics);
+    if (volumes.size() > static_cast<size_t>(most_volumes)) {
+        diagnostics.error(parsed.volume_starts[most_volumes - 1].origin,
+                          "volume 65 starts here; a book holds at most 64 volumes");
     }
 
     BookSettings& settings = book.settings;

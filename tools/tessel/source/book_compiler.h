@@ -14,9 +14,17 @@
 
 namespace tessel {
 
+// One volume after the first: its document (header line, when it has a title, included) and
+// where each of its bytes comes from.
+struct CompiledVolume {
+    Bytes document;
+    std::vector<Origin> origins;
+};
+
 struct CompiledBook {
-    Bytes document;              // the text area's bytes, header line included
-    std::vector<Origin> origins; // where each document byte comes from in the source
+    Bytes document;                           // the text area's bytes, header line included
+    std::vector<Origin> origins;              // where each document byte comes from in the source
+    std::vector<CompiledVolume> more_volumes; // volumes 2..N
     BookSettings settings;
     TransliterationSummary transliterated;
 };

@@ -1,4 +1,4 @@
-// The directive lines: "@title", "@print", "@print-setting", "@colours", "@address",
+// The directive lines: "@volume", "@title", "@print", "@print-setting", "@colours", "@address",
 // "@epson-codes", "@style-characters", "@wrap", "@allow", "@transliterate", "@codepage",
 // "@include" (read before the parser, see include_files.cpp) and "@comment".
 
@@ -79,9 +79,9 @@ std::optional<ColourDefaults> colours_of(const std::vector<std::u32string>& word
 
 const std::vector<std::string>& directive_names() {
     static const std::vector<std::string> names = {
-        "title",   "print",       "print-setting",    "colours", "colors",
-        "address", "epson-codes", "style-characters", "wrap",    "allow",
-        "include", "comment",     "transliterate",    "codepage"};
+        "title",   "print",       "print-setting",    "colours",  "colors",
+        "address", "epson-codes", "style-characters", "wrap",     "allow",
+        "include", "comment",     "transliterate",    "codepage", "volume"};
     return names;
 }
 
@@ -220,6 +220,17 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
                 (word == "epson-codes" ? out_.epson_codes : out_.style_characters) = value == "on";
             }
         }
+    } else if (word == "volume") {
+        end_paragraph();
+        VolumeStart start;
+        start.origin = origin;
+        start.has_title = !words.empty();
+        if (start.has_title) {
+            directive_text(line, begin, end,
+                           {&start.title, &start.title_origins, TextPlace::title});
+        }
+        start.offset = out_.body.size();
+        out_.volume_starts.push_back(std::move(start));
     } else if (word == "wrap") {
         parse_wrap(words, argument_origin);
     } else if (word == "allow") {

@@ -31,6 +31,15 @@ struct AnchorPlace {
     Origin origin;
 };
 
+// Where `@volume` starts a new volume: the body offset of its first byte and its title.
+struct VolumeStart {
+    size_t offset = 0;
+    Origin origin;
+    bool has_title = false;
+    Bytes title;
+    std::vector<Origin> title_origins;
+};
+
 struct ParsedSource {
     bool has_title = false;
     Origin title_origin;
@@ -48,6 +57,7 @@ struct ParsedSource {
     bool body_starts_with_text_character = false; // the first body byte was written as a character
     std::vector<PendingLink> links;
     std::map<std::string, AnchorPlace> anchors;
+    std::vector<VolumeStart> volume_starts; // volumes 2..N, in order
 
     std::set<std::string> allowed_warnings; // @allow
     TransliterationSummary transliterated;  // the stand-ins written for characters

@@ -4,9 +4,11 @@
 #include "book/document_limits.h"
 #include "book/document_shape.h"
 #include "common/code_pages.h"
+#include "document/link_target.h"
 #include "source/source_text.h"
 #include "support/number_text.h"
 
+#include <map>
 #include <set>
 #include <vector>
 
@@ -133,10 +135,18 @@ class SourceWriter {
                                          static_cast<long>(marker + 1 + number.digit_count));
             if (number.digit_count > 0 && number.value >= 1 && number.value <= shape.line_count() &&
                 digits == std::to_string(number.value)) {
-                links_.insert(marker);
+                add_link(marker, "line-" + std::to_string(number.value));
                 targets_.insert(number.value);
             }
         }
+    }
+    // A writer whose links are given one by one.
+    SourceWriter(const Bytes& document, const CodePage& page) : document_(document), page_(page) {}
+
+    // The link at `marker` is written as {link NAME}.
+    void add_link(size_t marker, const std::string& name) {
+        links_.insert(marker);
+        link_names_[marker] = name;
     }
 
     const std::set<uint32_t>& targets() const { return targets_; }
@@ -161,9 +171,12 @@ class SourceWriter {
 
   private:
     size_t write_link(LineWriter& line, size_t marker, const std::string& label) {
-        const LinkNumber number = link_number_at(document_, marker);
-        line.text("{link " + label + "line-" + std::to_string(number.value) + "}");
-        return marker + 1 + number.digit_count;
+        size_t digits = 0;
+        while (marker + 1 + digits < document_.size() && is_digit(document_[marker + 1 + digits])) {
+            ++digits;
+        }
+        line.text("{link " + label + link_names_.at(marker) + "}");
+        return marker + 1 + digits;
     }
 
     size_t write_style(LineWriter& line, size_t at, size_t end) {
@@ -214,6 +227,7 @@ class SourceWriter {
     const Bytes& document_;
     const CodePage& page_;
     std::set<size_t> links_;
+    std::map<size_t, std::string> link_names_;
     std::set<uint32_t> targets_;
 };
 
@@ -233,10 +247,122 @@ const char* permission_word(PrintPermission permission) {
     return "none";
 }
 
+// The anchor name of line `line` of volume `volume` in a book of several volumes.
+std::string volume_line_name(uint32_t volume, uint32_t line) {
+    return (volume == 1 ? std::string() : "v" + std::to_string(volume) + "-") + "line-" +
+           std::to_string(line);
+}
+
+// The text lines of `document` from `body_start`, one source line for every document line;
+// the lines in `targets` carry an anchor named by `name_of`, and a last line without a CR
+// ends with {join}.
+template <typename NameOf>
+void write_body(SourceWriter& writer, const Bytes& document, size_t body_start,
+                const std::set<uint32_t>& targets, NameOf name_of, std::string& source) {
+    LineWriter line;
+    size_t line_number = 1;
+    for (size_t begin = body_start; begin < document.size(); ++line_number) {
+        size_t end = begin;
+        while (end < document.size() && document[end] != carriage_return) {
+            ++end;
+        }
+        std::string prefix;
+        if (targets.contains(static_cast<uint32_t>(line_number))) {
+            prefix = "{anchor " + name_of(static_cast<uint32_t>(line_number)) + "}";
+        }
+        writer.write(line, begin, end, Place::body, prefix.empty());
+        const bool last_without_line_end = end >= document.size();
+        if (last_without_line_end) {
+            line.text("{join}");
+        }
+        source += prefix + line.finish(false, !last_without_line_end) + "\n";
+        begin = end + 1;
+    }
+}
+
+// The body of volume 1 and every later volume after its @volume line. The links of every
+// volume are named by the volume and line they lead to; a link whose digits are not the ones
+// binding would write for it stays as its bytes.
+void write_volumes(const Bytes& first, size_t first_body_start,
+                   const std::vector<Bytes>& more_volumes, const CodePage& page,
+                   std::string& source) {
+    std::vector<const Bytes*> documents{&first};
+    for (const Bytes& volume : more_volumes) {
+        documents.push_back(&volume);
+    }
+    std::vector<DocumentShape> shapes;
+    for (const Bytes* document : documents) {
+        shapes.push_back(shape_of_document(*document));
+    }
+    std::vector<std::set<uint32_t>> targets(documents.size());
+    std::vector<SourceWriter> writers;
+    for (const Bytes* document : documents) {
+        writers.emplace_back(*document, page);
+    }
+    for (size_t k = 0; k < documents.size(); ++k) {
+        const Bytes& document = *documents[k];
+        for (const size_t marker : shapes[k].markers) {
+            uint32_t number = 0;
+            size_t digits = 0;
+            while (marker + 1 + digits < document.size() &&
+                   is_digit(document[marker + 1 + digits])) {
+                if (digits < most_volume_link_digits) {
+                    number = number * 10 + (document[marker + 1 + digits] - '0');
+                }
+                ++digits;
+            }
+            const LinkTarget target = link_target_of(number, true);
+            const uint32_t volume =
+                target.volume == 0 ? static_cast<uint32_t>(k + 1) : target.volume;
+            if (digits == 0 || volume > documents.size() || target.line == 0 ||
+                target.line > shapes[volume - 1].line_count()) {
+                continue;
+            }
+            const std::string canonical =
+                std::to_string(link_number_of(volume, target.line, static_cast<uint32_t>(k + 1)));
+            if (canonical !=
+                std::string(document.begin() + static_cast<long>(marker) + 1,
+                            document.begin() + static_cast<long>(marker + 1 + digits))) {
+                continue;
+            }
+            writers[k].add_link(marker, volume_line_name(volume, target.line));
+            targets[volume - 1].insert(target.line);
+        }
+    }
+    for (size_t k = 0; k < documents.size(); ++k) {
+        const Bytes& document = *documents[k];
+        size_t body_start = first_body_start;
+        if (k > 0) {
+            // "#TITLE" and its CR become @volume TITLE; any other first line stays text.
+            const bool titled = !document.empty() && document[0] == title_only_header &&
+                                shapes[k].text_start > 1 &&
+                                shapes[k].text_start <= document.size() &&
+                                document[shapes[k].text_start - 1] == carriage_return;
+            std::string title;
+            if (titled) {
+                LineWriter line;
+                writers[k].write(line, 1, shapes[k].text_start - 1, Place::title, false);
+                title = line.finish(true, true);
+            }
+            body_start = titled && !title.empty() ? shapes[k].text_start : 0;
+            source += body_start > 0 ? "@volume " + title + "\n" : "@volume\n";
+        }
+        const uint32_t volume = static_cast<uint32_t>(k + 1);
+        write_body(
+            writers[k], document, body_start, targets[k],
+            [volume](uint32_t n) { return volume_line_name(volume, n); }, source);
+    }
+}
+
 } // namespace
 
 std::string write_source(const Bytes& document, const BookSettings& settings,
                          bool has_settings_record) {
+    return write_source(document, settings, has_settings_record, {});
+}
+
+std::string write_source(const Bytes& document, const BookSettings& settings,
+                         bool has_settings_record, const std::vector<Bytes>& more_volumes) {
     const DocumentShape shape = shape_of_document(document);
     const CodePage& page = code_page_or_437(settings.code_page);
     SourceWriter writer(document, shape, page);
@@ -290,26 +416,14 @@ std::string write_source(const Bytes& document, const BookSettings& settings,
         source += "@style-characters " + on_off(settings.style_characters) + "\n";
     }
 
-    // The text, one source line for every document line; a link's target line carries an
-    // anchor, and a last line without a CR ends with {join}.
-    size_t line_number = 1;
-    for (size_t begin = body_start; begin < document.size(); ++line_number) {
-        size_t end = begin;
-        while (end < document.size() && document[end] != carriage_return) {
-            ++end;
-        }
-        std::string prefix;
-        if (writer.targets().contains(static_cast<uint32_t>(line_number))) {
-            prefix = "{anchor line-" + std::to_string(line_number) + "}";
-        }
-        writer.write(line, begin, end, Place::body, prefix.empty());
-        const bool last_without_line_end = end >= document.size();
-        if (last_without_line_end) {
-            line.text("{join}");
-        }
-        source += prefix + line.finish(false, !last_without_line_end) + "\n";
-        begin = end + 1;
+    // The text; a link's target line carries an anchor.
+    if (more_volumes.empty()) {
+        write_body(
+            writer, document, body_start, writer.targets(),
+            [](uint32_t n) { return "line-" + std::to_string(n); }, source);
+        return source;
     }
+    write_volumes(document, body_start, more_volumes, page, source);
     return source;
 }
 

@@ -6,6 +6,7 @@
 #include "support/file_access.h"
 
 #include <string>
+#include <vector>
 
 namespace tessel {
 
@@ -13,5 +14,9 @@ namespace tessel {
 // book without a header line), the print defaults and the address line are written too.
 std::string write_source(const Bytes& document, const BookSettings& settings,
                          bool has_settings_record);
+// The same for a book of several volumes: `more_volumes` are volumes 2..N, each written after
+// an @volume line.
+std::string write_source(const Bytes& document, const BookSettings& settings,
+                         bool has_settings_record, const std::vector<Bytes>& more_volumes);
 
 } // namespace tessel

@@ -1,0 +1,261 @@
+// Books of several volumes through the tool: a book of one volume is byte for byte what it
+// always was, @volume and links across volumes, bind --raw with several documents, extract
+// and info of every volume, and hostile volume tables refused.
+
+#include "book/fingerprint.h"
+#include "document/block_markers.h"
+#include "document/document_block.h"
+#include "document/volume_area.h"
+#include "tool_fixture.h"
+
+#include <algorithm>
+
+namespace tessel::tool_test {
+namespace {
+
+const std::string template_path = TESSEL_BINARY_DIR "/template/tessel-reader-template";
+
+size_t offset_of(const Bytes& file, const uint8_t* marker, size_t size) {
+    const auto at = std::search(file.begin(), file.end(), marker, marker + size);
+    return static_cast<size_t>(at - file.begin());
+}
+size_t block_offset(const Bytes& file) {
+    return offset_of(file, image_marker_bytes, sizeof image_marker_bytes) - image_marker_offset;
+}
+size_t area_offset(const Bytes& file) {
+    return offset_of(file, volume_marker_bytes, sizeof volume_marker_bytes);
+}
+Bytes slice(const Bytes& file, size_t at, size_t size) {
+    return Bytes(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + size));
+}
+
+class VolumesTest : public ToolTest {};
+
+// The block and the settings record as the tool wrote them before books had volumes, by their
+// SHA-256; the volume area stays the template's.
+TEST_F(VolumesTest, ABookOfOneVolumeIsWhatItAlwaysWas) {
+    struct Case {
+        const char* source;
+        const char* block_sha256;
+        const char* settings_sha256;
+    };
+    const Case cases[] = {
+        {"@title Golden\n@print file\n@colours 11\n@address Somewhere 1\n{b Contents}\n"
+         "  {link 1 a}  Alpha\n  {link 2 b}  Beta\n{anchor a}{u Alpha} and {i more}\tafter a "
+         "tab\n{anchor b}Beta, the end\n",
+         "aa019f0b9a52d72f2fc203c642069f67650f3c52bd56f6e824895d74750e2efc",
+         "a365c8cf350ee9a52546287152faff26334fe0235dde1e846207b9446d6b6d08"},
+        {"Just text\nwithout a title, {b bold}\n",
+         "4bb31ef952ec9a89123f2754a08ffd4d702168827f891a796b5a0b7a403d4cd3",
+         "ecdda962881f1fb6621e5163a2d2ad1da360ec36294387c1e1d948b369dd1f05"},
+    };
+    std::string reason;
+    const auto contents = read_whole_file(template_path, reason, book_read_limit);
+    ASSERT_TRUE(contents) << template_path << ": " << reason;
+    const Bytes& reader = contents->bytes;
+    for (const Case& c : cases) {
+        write("one.tsl", std::string(c.source));
+        ASSERT_EQ(
+            run({"bind", "-q", path("one.tsl"), "-o", path("book"), "--reader", template_path}), 0)
+            << err_;
+        const Bytes book = read("book");
+        ASSERT_EQ(book.size(), reader.size());
+        const size_t settings =
+            offset_of(book, settings_marker_bytes, sizeof settings_marker_bytes);
+        EXPECT_EQ(sha256_hex(slice(book, block_offset(book), sizeof(DocumentBlock))),
+                  c.block_sha256)
+            << c.source;
+        EXPECT_EQ(sha256_hex(slice(book, settings, sizeof(SettingsRecord))), c.settings_sha256)
+            << c.source;
+        EXPECT_EQ(slice(book, area_offset(book), sizeof(VolumeArea)),
+                  slice(reader, area_offset(reader), sizeof(VolumeArea)))
+            << c.source;
+    }
+}
+
+const char three_volumes[] = "@title Three\n"
+                             "{link 1 two}  to two\n"
+                             "{link 2 three}  to three\n"
+                             "@volume Second\n"
+                             "{anchor two}Two, {link 3 back} back.\n"
+                             "@volume\n"
+                             "Three, line one\n"
+                             "{anchor three}line two\n"
+                             "{anchor back}line three\n";
+
+TEST_F(VolumesTest, VolumesAndTheirLinksBindExtractAndBindAgain) {
+    write("three.tsl", std::string(three_volumes));
+    ASSERT_EQ(run({"bind", path("three.tsl"), "-o", path("book"), "--reader", template_path}), 0)
+        << err_;
+    EXPECT_NE(out_.find("3 volumes"), std::string::npos) << out_;
+    // Links into another volume carry volume * 10,000 + line; within a volume, the line.
+    const std::vector<std::pair<std::string, Bytes>> volumes = {
+        {"1", bytes_of("#Three\r1\x0f"
+                       "20001  to two\r2\x0f"
+                       "30002  to three\r")},
+        {"2", bytes_of("#Second\rTwo, 3\x0f"
+                       "30003 back.\r")},
+        {"3", bytes_of("Three, line one\rline two\rline three\r")},
+    };
+    for (const auto& [number, expected] : volumes) {
+        ASSERT_EQ(run({"extract", "--raw", "--volume", number, path("book")}), 0) << err_;
+        EXPECT_EQ(bytes_of(out_), expected) << "volume " << number;
+    }
+    ASSERT_EQ(run({"extract", path("book"), "-o", path("back.tsl")}), 0) << err_;
+    const Bytes back = read("back.tsl");
+    const std::string source(back.begin(), back.end());
+    EXPECT_NE(source.find("\n@volume Second\n"), std::string::npos) << source;
+    EXPECT_NE(source.find("\n@volume\n"), std::string::npos) << source;
+    ASSERT_EQ(run({"bind", "-q", path("back.tsl"), "-o", path("again"), "--reader", template_path}),
+              0)
+        << err_;
+    EXPECT_EQ(read("again"), read("book"));
+
+    // bind --raw with the three documents makes the same volumes.
+    write("v1", volumes[0].second);
+    write("v2", volumes[1].second);
+    write("v3", volumes[2].second);
+    ASSERT_EQ(run({"bind", "--raw", path("v1"), path("v2"), path("v3"), "-o", path("raw"),
+                   "--reader", template_path}),
+              0)
+        << err_;
+    const Bytes raw = read("raw");
+    const Bytes book = read("book");
+    EXPECT_EQ(slice(raw, area_offset(raw), sizeof(VolumeArea)),
+              slice(book, area_offset(book), sizeof(VolumeArea)));
+
+    ASSERT_EQ(run({"info", path("book")}), 0) << err_;
+    EXPECT_NE(out_.find("Volumes:        3 of 64"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("Vol 2  Second: 27 bytes, 1 lines, 1 picks"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("Alt-2  volume 3, line 2"), std::string::npos) << out_;
+}
+
+// Every volume is in the book's one code page: its letters are bytes of 866 in every volume,
+// and the source that extract writes names the page once and binds to the same book.
+TEST_F(VolumesTest, VolumesShareTheBooksCodePage) {
+    write("ru.tsl", std::string("@codepage 866\n@title Книга\nОдин\n@volume Том два\nДва\n"));
+    ASSERT_EQ(run({"bind", path("ru.tsl"), "-o", path("book"), "--reader", template_path}), 0)
+        << err_;
+    EXPECT_NE(out_.find("2 volumes, code page 866"), std::string::npos) << out_;
+    ASSERT_EQ(run({"extract", "--raw", "--volume", "2", path("book")}), 0) << err_;
+    EXPECT_EQ(bytes_of(out_), bytes_of("#\x92\xAE\xAC \xA4\xA2\xA0\r\x84\xA2\xA0\r"));
+    ASSERT_EQ(run({"extract", path("book"), "-o", path("back.tsl")}), 0) << err_;
+    const Bytes back = read("back.tsl");
+    const std::string source(back.begin(), back.end());
+    EXPECT_EQ(source.rfind("@codepage 866\n", 0), 0u) << source;
+    EXPECT_NE(source.find("\n@volume Том два\nДва\n"), std::string::npos) << source;
+    ASSERT_EQ(run({"bind", "-q", path("back.tsl"), "-o", path("again"), "--reader", template_path}),
+              0)
+        << err_;
+    EXPECT_EQ(read("again"), read("book"));
+    ASSERT_EQ(run({"info", path("book")}), 0) << err_;
+    EXPECT_NE(out_.find("Vol 2  Том два: 13 bytes"), std::string::npos) << out_;
+}
+
+TEST_F(VolumesTest, FaultsStandAtTheirVolumesLines) {
+    struct Case {
+        std::string source;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"one\n@volume\n{link 1 #3}  past the end\n",
+         "three.tsl:3:9: a link to line 3, but volume 2 has 1 lines"},
+        {"one\n@volume\n@volume\nthree\n",
+         "three.tsl:2:1: this volume is empty; a volume needs at least one character"},
+        {"one\n@volume\n" + std::string(6999, '\n'),
+         "three.tsl:7001:1: document line 6,999 starts here"},
+    };
+    for (const Case& c : cases) {
+        write("three.tsl", c.source);
+        EXPECT_EQ(run({"check", path("three.tsl")}), 1);
+        EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    }
+    std::string many = "one\n";
+    for (int k = 2; k <= 65; ++k) {
+        many += "@volume\nv\n";
+    }
+    write("three.tsl", many);
+    EXPECT_EQ(run({"check", path("three.tsl")}), 1);
+    EXPECT_NE(err_.find("three.tsl:128:1: volume 65 starts here; a book holds at most 64 volumes"),
+              std::string::npos)
+        << err_;
+}
+
+// A Markdown text of three chapters of 20,000 bytes each: volume 1 holds two, and the third
+// starts volume 2 at its heading; the contents page's links lead into both volumes.
+TEST_F(VolumesTest, MarkdownTooLargeForOneVolumeIsSplitAtAChapter) {
+    std::string markdown = "# Big\n\n";
+    for (const char* chapter : {"One", "Two", "Three"}) {
+        markdown += std::string("## ") + chapter + "\n\n";
+        for (int paragraph = 0; paragraph < 50; ++paragraph) {
+            for (int word = 0; word < 80; ++word) {
+                markdown += "word ";
+            }
+            markdown += "\n\n";
+        }
+    }
+    write("big.md", markdown);
+    ASSERT_EQ(run({"import", path("big.md"), "-o", path("big.tsl")}), 0) << err_;
+    const Bytes imported = read("big.tsl");
+    const std::string source(imported.begin(), imported.end());
+    EXPECT_NE(source.find("@volume Three\n{anchor three}╔"), std::string::npos)
+        << source.substr(0, 400);
+    ASSERT_EQ(run({"bind", "-q", path("big.md"), "-o", path("book"), "--reader", template_path}), 0)
+        << err_;
+    ASSERT_EQ(run({"info", path("book")}), 0) << err_;
+    EXPECT_NE(out_.find("Volumes:        2 of 64"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("Alt-3  volume 2, line 1"), std::string::npos) << out_;
+}
+
+// A book whose volume area was written by hand: info, extract and verify refuse it.
+TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
+    write("three.tsl", std::string(three_volumes));
+    ASSERT_EQ(run({"bind", "-q", path("three.tsl"), "-o", path("book"), "--reader", template_path}),
+              0)
+        << err_;
+    const Bytes good = read("book");
+    const size_t area = area_offset(good);
+    const size_t first = area + volume_bytes_offset;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, uint8_t>> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a count past the limit",
+         {{area + more_volumes_offset, 64}},
+         "the volume table names more than 64 volumes (it names 65)"},
+        {"a stored length of 1",
+         {{first, 1}, {first + 1, 0}},
+         "volume 2: the document block holds no document"},
+        {"a stored length above 50,000",
+         {{first, 0x51}, {first + 1, 0xC3}},
+         "volume 2: the stored length of the document block is above 50,000"},
+        {"a count that runs into the zeros",
+         {{area + more_volumes_offset, 3}},
+         "volume 4: the document block holds no document"},
+        {"a link into volume 5",
+         {{first + 2 + 15, '5'}},
+         "volume 2: a link of the volume leads into a volume the book does not have"},
+    };
+    for (const Case& c : cases) {
+        Bytes bad = good;
+        for (const auto& [at, value] : c.bytes) {
+            bad[at] = value;
+        }
+        write("bad", bad);
+        const std::vector<std::vector<std::string>> commands = {
+            {"info", path("bad")},
+            {"extract", path("bad")},
+            {"verify", path("bad"), "--against", template_path},
+        };
+        for (const auto& command : commands) {
+            EXPECT_EQ(run(command), 1) << c.what << ", " << command[0];
+            EXPECT_NE((err_ + out_).find(c.message), std::string::npos)
+                << c.what << ": " << err_ << out_;
+        }
+    }
+}
+
+} // namespace
+} // namespace tessel::tool_test
