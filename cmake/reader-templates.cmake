@@ -17,7 +17,11 @@ if(NOT TESSEL_TARGET)
 endif()
 
 set(TESSEL_TEMPLATES_DIR ${CMAKE_BINARY_DIR}/lib/tessel)
-set(TESSEL_INSTALLED_TEMPLATE ${TESSEL_TEMPLATES_DIR}/${TESSEL_TARGET}/tessel-reader)
+# The template's file name: tessel-reader, unless the target's toolchain file names another.
+if(NOT TESSEL_TEMPLATE_NAME)
+    set(TESSEL_TEMPLATE_NAME tessel-reader)
+endif()
+set(TESSEL_INSTALLED_TEMPLATE ${TESSEL_TEMPLATES_DIR}/${TESSEL_TARGET}/${TESSEL_TEMPLATE_NAME})
 
 # The fingerprint is written by a small program of the build machine: this build's own, or
 # for another machine's template the one that TESSEL_FINGERPRINT_PROGRAM names.

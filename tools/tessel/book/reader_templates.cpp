@@ -32,8 +32,16 @@ std::string template_folder() {
     return folder.lexically_normal().string();
 }
 
+std::string book_file_ending(const std::string& target) {
+    return target == "pc" ? ".elf" : "";
+}
+
+std::string template_file_name(const std::string& target) {
+    return "tessel-reader" + book_file_ending(target);
+}
+
 std::string template_path(const std::string& folder, const std::string& target) {
-    return folder + "/" + target + "/tessel-reader";
+    return folder + "/" + target + "/" + template_file_name(target);
 }
 
 std::string fingerprint_path(const std::string& template_file) {

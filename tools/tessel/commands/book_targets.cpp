@@ -34,7 +34,8 @@ std::optional<std::vector<BookOutput>> book_outputs(const ToolRequest& request, 
     const std::string name = std::filesystem::path(request.input).stem().string();
     std::vector<BookOutput> outputs;
     for (const ReaderTemplate& reader : found) {
-        outputs.push_back({reader.path, request.output + "/" + name + "-" + reader.target});
+        outputs.push_back({reader.path, request.output + "/" + name + "-" + reader.target +
+                                            book_file_ending(reader.target)});
     }
     return outputs;
 }
