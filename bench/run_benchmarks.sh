@@ -4,8 +4,8 @@
 # the reader against less and most in pseudo-terminals of 80x25 and 80x50, the instructions of
 # start-up, the index build and a whole-document Find, the authoring tool's time and memory,
 # the Markdown import, a book of one volume against one of twenty, the templates of every
-# machine, the web page, the code pages of the machine's own Markdown files, and the book for
-# Windows under wine.
+# machine, the PC book's boot, the web page, the code pages of the machine's own Markdown
+# files, and the book for Windows under wine.
 #
 #   bench/run_benchmarks.sh [RUNS] [SECTION...]
 #
@@ -71,6 +71,10 @@ if have templates aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ riscv64-linux-gn
     x86_64-w64-mingw32-g++; then
     TESSEL_BUILD_DIR="$build" "$root/scripts/build-targets" >/dev/null
     fill templates bash "$root/bench/template_sizes.sh" "$build"
+fi
+if have pc qemu-system-i386 tmux; then
+    TESSEL_BUILD_DIR="$build" "$root/scripts/build-targets" pc >/dev/null
+    fill pc env TESSEL_BUILD_DIR="$build" bash "$root/bench/pc_boot_bench.sh" "$runs"
 fi
 if have web chromium node npm; then
     fill web env TESSEL_BUILD_DIR="$build" bash "$root/bench/web_bench.sh" 5

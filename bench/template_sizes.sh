@@ -30,6 +30,7 @@ for folder in "$build"/lib/tessel/*/; do
             esac ;;
         *) kind="?" ;;
     esac
+    [ "$target" = pc ] && kind="freestanding i386 multiboot"
     size_linked="—"
     [ -f "$linked" ] && size_linked="$(stat -c %s "$linked" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')"
     echo "| $target | $kind | $size_linked | $(stat -c %s "$installed" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta') |"

@@ -18,7 +18,7 @@ if(NOT TESSEL_TARGET)
 endif()
 
 set(TESSEL_TEMPLATES_DIR ${CMAKE_BINARY_DIR}/lib/tessel)
-# The template's file name: tessel-reader, or what the toolchain file names (tessel-reader.exe).
+# The template's file name: tessel-reader, unless the target's toolchain file names another.
 if(NOT TESSEL_TEMPLATE_NAME)
     set(TESSEL_TEMPLATE_NAME tessel-reader)
 endif()

@@ -1,5 +1,6 @@
 #include "book/program_machine.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,6 +23,7 @@ constexpr uint16_t machine_x86_64 = 62;
 constexpr uint16_t machine_aarch64 = 183;
 constexpr uint16_t machine_arm = 40;
 constexpr uint16_t machine_riscv = 243;
+constexpr uint16_t machine_i386 = 3;
 constexpr uint32_t arm_hard_float_flag = 0x400;
 
 // The parts of a Windows program's headers that tell the machine: the DOS header's "MZ" and
@@ -73,6 +75,23 @@ ProgramMachine machine_of_windows_program(const Bytes& file) {
     return {"", "a Windows program for machine " + std::to_string(machine)};
 }
 
+// A multiboot program: the header's magic number on a 4-byte boundary in the file's first
+// 8 KiB, with the checksum that makes it and the flags add up to zero.
+constexpr uint32_t multiboot_magic = 0x1BADB002;
+constexpr size_t multiboot_search_bytes = 8192;
+
+bool has_multiboot_header(const Bytes& file) {
+    const size_t end = std::min(file.size(), multiboot_search_bytes);
+    for (size_t at = 0; at + 12 <= end; at += 4) {
+        if (little_endian_at(file, at, 4) == multiboot_magic &&
+            static_cast<uint32_t>(multiboot_magic + little_endian_at(file, at + 4, 4) +
+                                  little_endian_at(file, at + 8, 4)) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ProgramMachine machine_of_program(const Bytes& file) {
@@ -103,6 +122,11 @@ ProgramMachine machine_of_program(const Bytes& file) {
         default:
             break;
         }
+    } else if (machine == machine_i386) {
+        if (has_multiboot_header(file)) {
+            return {"pc", "a PC with no operating system, 32-bit x86 multiboot"};
+        }
+        return {"", "an ELF program for 32-bit x86 that a multiboot loader cannot start"};
     } else if (machine == machine_arm) {
         if (little_endian_at(file, flags_offset_32, 4) & arm_hard_float_flag) {
             return {"armhf", "32-bit ARM, hard float"};

@@ -20,10 +20,6 @@ bool is_windows_target(const std::string& target) {
     return target.starts_with("windows-");
 }
 
-std::string program_suffix_of(const std::string& target) {
-    return is_windows_target(target) ? ".exe" : "";
-}
-
 std::string target_name_list() {
     std::string list;
     for (const char* target : target_names) {
@@ -40,8 +36,19 @@ std::string template_folder() {
     return folder.lexically_normal().string();
 }
 
+std::string book_file_ending(const std::string& target) {
+    if (is_windows_target(target)) {
+        return ".exe";
+    }
+    return target == "pc" ? ".elf" : "";
+}
+
+std::string template_file_name(const std::string& target) {
+    return "tessel-reader" + book_file_ending(target);
+}
+
 std::string template_path(const std::string& folder, const std::string& target) {
-    return folder + "/" + target + "/tessel-reader" + program_suffix_of(target);
+    return folder + "/" + target + "/" + template_file_name(target);
 }
 
 std::string fingerprint_path(const std::string& template_file) {

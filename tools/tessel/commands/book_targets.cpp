@@ -15,8 +15,11 @@ namespace {
 
 // A book for Windows is named as its programs are, NAME.exe.
 std::string book_file_name(const std::string& output, const std::string& target) {
-    const std::string suffix = program_suffix_of(target);
-    if (suffix.empty() || output.size() < suffix.size()) {
+    if (!is_windows_target(target)) {
+        return output;
+    }
+    const std::string suffix = book_file_ending(target);
+    if (output.size() < suffix.size()) {
         return output + suffix;
     }
     std::string ending = output.substr(output.size() - suffix.size());
@@ -52,7 +55,7 @@ std::optional<std::vector<BookOutput>> book_outputs(const ToolRequest& request, 
     std::vector<BookOutput> outputs;
     for (const ReaderTemplate& reader : found) {
         outputs.push_back({reader.path, request.output + "/" + name + "-" + reader.target +
-                                            program_suffix_of(reader.target)});
+                                            book_file_ending(reader.target)});
     }
     return outputs;
 }
