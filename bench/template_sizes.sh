@@ -19,6 +19,8 @@ for folder in "$build"/lib/tessel/*/; do
     else
         linked="$root/build-$target/template/tessel-reader-template"
     fi
+    # A Windows program is named as its installed copy is, with .exe.
+    [ "${installed%.exe}" != "$installed" ] && linked="$linked.exe"
     case "$(head -c 4 "$installed" | od -An -c | tr -d ' ')" in
         MZ*) kind="PE executable" ;;
         177ELF)

@@ -3,7 +3,8 @@
 # that `tessel` finds its templates from its own folder in both. The debug build of the
 # template stays in template/ for the tests.
 
-# The target names of the machines: x86_64, aarch64, armhf, riscv64.
+# The target names of the machines: x86_64, aarch64, armhf, riscv64 (a toolchain file may
+# name its own, as windows-x86_64 does).
 if(NOT TESSEL_TARGET)
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
         set(TESSEL_TARGET x86_64)
@@ -52,10 +53,16 @@ if(fingerprint_program)
         COMMAND ${fingerprint_program} $<TARGET_FILE:tessel-reader-template>
             ${TESSEL_TARGET} ${PROJECT_VERSION} ${TESSEL_LINKED_TEMPLATE}.fingerprint)
 endif()
+# strip writes a Windows program's time stamp anew, from SOURCE_DATE_EPOCH where it is set:
+# the stripped template keeps the linked one's, none.
+set(strip_environment)
+if(WIN32)
+    set(strip_environment ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0)
+endif()
 add_custom_command(
     OUTPUT ${template_outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TESSEL_TEMPLATES_DIR}/${TESSEL_TARGET}
-    COMMAND ${CMAKE_STRIP} -o ${TESSEL_INSTALLED_TEMPLATE}
+    COMMAND ${strip_environment} ${CMAKE_STRIP} -o ${TESSEL_INSTALLED_TEMPLATE}
             $<TARGET_FILE:tessel-reader-template>
     ${fingerprint_commands}
     DEPENDS tessel-reader-template ${fingerprint_depends}

@@ -28,7 +28,7 @@ export SOURCE_DATE_EPOCH
 first=$(mktemp -d /tmp/tessel-reproducible-XXXXXX)
 second=$(mktemp -d "$root/build-reproducible-XXXXXXXXXXXX")
 trap 'rm -rf "$first" "$second"' EXIT
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+jobs=${TESSEL_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 
 for folder in "$first" "$second"; do
     started=$(date +%s.%N)
@@ -43,6 +43,8 @@ for folder in "$first" "$second"; do
 done
 
 failures=0
+# The templates as linked and as installed (tessel-reader.exe for Windows), and their
+# fingerprints.
 for a in "$first"/build/template/tessel-reader-template* "$first"/build/lib/tessel/*/tessel-reader*; do
     file=${a#"$first"/build/}
     b=$second/build/$file

@@ -355,7 +355,8 @@ TEST_F(TargetArgumentsTest, UsageErrors) {
         {{"bind", "s.tsl", "-o", "d", "--all-targets", "--target", "armhf"},
          "--target and --all-targets exclude each other"},
         {{"bind", "s.tsl", "-o", "b", "--target", "mips"},
-         "unknown target 'mips' (the targets: x86_64, aarch64, armhf, riscv64, pc)"},
+         "unknown target 'mips' (the targets: x86_64, aarch64, armhf, riscv64, pc, "
+         "windows-x86_64)"},
         {{"info", "b", "--target", "armhf"}, "--target and --all-targets apply to bind only"},
         {{"bind", "s.tsl", "-o", "b", "--against", "r"}, "--against applies to verify only"},
         {{"verify", "b", "-o", "x"}, "verify writes no file: -o does not apply"},

@@ -26,12 +26,53 @@ constexpr uint16_t machine_riscv = 243;
 constexpr uint16_t machine_i386 = 3;
 constexpr uint32_t arm_hard_float_flag = 0x400;
 
+// The parts of a Windows program's headers that tell the machine: the DOS header's "MZ" and
+// the offset of the PE signature, then the file header's machine and the optional header's
+// magic and subsystem.
+constexpr size_t pe_offset_field = 0x3C;
+constexpr size_t pe_machine_offset = 4; // after the signature "PE\0\0"
+constexpr size_t pe_optional_header_offset = 24;
+constexpr size_t pe_subsystem_offset = 68; // within the optional header
+constexpr uint16_t pe_machine_x86_64 = 0x8664;
+constexpr uint16_t pe_machine_i386 = 0x014C;
+constexpr uint16_t pe_magic_64 = 0x20B;
+constexpr uint16_t pe_subsystem_console = 3;
+
 uint32_t little_endian_at(const Bytes& file, size_t at, int size) {
     uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) {
         value = value << 8 | file[at + static_cast<size_t>(i)];
     }
     return value;
+}
+
+bool is_windows_program(const Bytes& file) {
+    return file.size() >= pe_offset_field + 4 && file[0] == 'M' && file[1] == 'Z';
+}
+
+ProgramMachine machine_of_windows_program(const Bytes& file) {
+    const size_t pe = little_endian_at(file, pe_offset_field, 4);
+    const size_t optional = pe + pe_optional_header_offset;
+    if (pe > file.size() ||
+        file.size() - pe < pe_optional_header_offset + pe_subsystem_offset + 2 || file[pe] != 'P' ||
+        file[pe + 1] != 'E' || file[pe + 2] != 0 || file[pe + 3] != 0) {
+        return {"", "a DOS program, or a Windows program cut short in its header"};
+    }
+    const uint16_t machine =
+        static_cast<uint16_t>(little_endian_at(file, pe + pe_machine_offset, 2));
+    const uint16_t magic = static_cast<uint16_t>(little_endian_at(file, optional, 2));
+    const uint16_t subsystem =
+        static_cast<uint16_t>(little_endian_at(file, optional + pe_subsystem_offset, 2));
+    if (machine == pe_machine_x86_64 && magic == pe_magic_64) {
+        if (subsystem != pe_subsystem_console) {
+            return {"", "a Windows program for x86-64 that is not a console program"};
+        }
+        return {"windows-x86_64", "Windows on x86-64"};
+    }
+    if (machine == pe_machine_i386) {
+        return {"", "a Windows program for 32-bit x86"};
+    }
+    return {"", "a Windows program for machine " + std::to_string(machine)};
 }
 
 // A multiboot program: the header's magic number on a 4-byte boundary in the file's first
@@ -54,6 +95,9 @@ bool has_multiboot_header(const Bytes& file) {
 } // namespace
 
 ProgramMachine machine_of_program(const Bytes& file) {
+    if (is_windows_program(file)) {
+        return machine_of_windows_program(file);
+    }
     const bool elf = file.size() >= header_size_32 && file[0] == 0x7F && file[1] == 'E' &&
                      file[2] == 'L' && file[3] == 'F';
     if (!elf) {

@@ -1,6 +1,6 @@
 #pragma once
-// The machine a program file is made for, read from its ELF header: which of the targets of
-// Tessel books it runs on, if any.
+// The machine a program file is made for, read from its ELF header or, for Windows, its PE
+// header: which of the targets of Tessel books it runs on, if any.
 
 #include "support/file_access.h"
 

@@ -16,6 +16,10 @@ bool is_target_name(const std::string& name) {
     return false;
 }
 
+bool is_windows_target(const std::string& target) {
+    return target.starts_with("windows-");
+}
+
 std::string target_name_list() {
     std::string list;
     for (const char* target : target_names) {
@@ -33,6 +37,9 @@ std::string template_folder() {
 }
 
 std::string book_file_ending(const std::string& target) {
+    if (is_windows_target(target)) {
+        return ".exe";
+    }
     return target == "pc" ? ".elf" : "";
 }
 

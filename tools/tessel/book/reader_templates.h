@@ -12,17 +12,20 @@
 namespace tessel {
 
 // The targets a book can be made for, in the order they are listed.
-inline constexpr const char* target_names[] = {"x86_64", "aarch64", "armhf", "riscv64", "pc"};
+inline constexpr const char* target_names[] = {"x86_64",  "aarch64", "armhf",
+                                               "riscv64", "pc",      "windows-x86_64"};
 
 bool is_target_name(const std::string& name);
-// "x86_64, aarch64, armhf, riscv64, pc".
+// True for the targets whose programs are Windows programs (their names begin "windows-").
+bool is_windows_target(const std::string& target);
+// "x86_64, aarch64, armhf, riscv64, pc, windows-x86_64".
 std::string target_name_list();
 
 // The folder of the templates: PROGRAM_FOLDER/../lib/tessel, written without the "..".
 std::string template_folder();
 
-// The file name of a target's template ("tessel-reader", "tessel-reader.elf"), and the ending
-// a book for it is given ("", ".elf").
+// The file name of a target's template ("tessel-reader", "tessel-reader.elf",
+// "tessel-reader.exe"), and the ending a book for it is given ("", ".elf", ".exe").
 std::string template_file_name(const std::string& target);
 std::string book_file_ending(const std::string& target);
 
