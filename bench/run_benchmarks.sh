@@ -4,7 +4,8 @@
 # the reader against less and most in pseudo-terminals of 80x25 and 80x50, the instructions of
 # start-up, the index build and a whole-document Find, the authoring tool's time and memory,
 # the Markdown import, a book of one volume against one of twenty, the templates of every
-# machine, the web page, and the code pages of the machine's own Markdown files.
+# machine, the PC book's boot, the web page, the code pages of the machine's own Markdown
+# files, and the book for Windows under wine.
 #
 #   bench/run_benchmarks.sh [RUNS] [SECTION...]
 #
@@ -66,11 +67,20 @@ fill find bash "$root/bench/bench_find.sh" "$build"
 fill tool env TESSEL_BIN="$build/bin" bash "$root/bench/bench_tessel.sh" 11
 fill markdown python3 "$root/bench/bench_markdown.py" --bin "$build/bin"
 fill volumes python3 "$root/bench/bench_volumes.py" --bin "$build/bin" --runs "$runs"
-if have templates aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ riscv64-linux-gnu-g++; then
+if have templates aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ riscv64-linux-gnu-g++ \
+    x86_64-w64-mingw32-g++; then
     TESSEL_BUILD_DIR="$build" "$root/scripts/build-targets" >/dev/null
     fill templates bash "$root/bench/template_sizes.sh" "$build"
+fi
+if have pc qemu-system-i386 tmux; then
+    TESSEL_BUILD_DIR="$build" "$root/scripts/build-targets" pc >/dev/null
+    fill pc env TESSEL_BUILD_DIR="$build" bash "$root/bench/pc_boot_bench.sh" "$runs"
 fi
 if have web chromium node npm; then
     fill web env TESSEL_BUILD_DIR="$build" bash "$root/bench/web_bench.sh" 5
 fi
 fill code-pages bash "$root/bench/code_page_corpus.sh" "$build/bin"
+if have windows-wine x86_64-w64-mingw32-g++ wine tmux; then
+    TESSEL_BUILD_DIR="$build" "$root/scripts/build-targets" windows-x86_64 >/dev/null
+    fill windows-wine python3 "$root/bench/windows_bench.py" --bin "$build/bin" --runs 5
+fi

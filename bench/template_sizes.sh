@@ -19,6 +19,8 @@ for folder in "$build"/lib/tessel/*/; do
     else
         linked="$root/build-$target/template/tessel-reader-template"
     fi
+    # A Windows program is named as its installed copy is, with .exe.
+    [ "${installed%.exe}" != "$installed" ] && linked="$linked.exe"
     case "$(head -c 4 "$installed" | od -An -c | tr -d ' ')" in
         MZ*) kind="PE executable" ;;
         177ELF)
@@ -28,6 +30,7 @@ for folder in "$build"/lib/tessel/*/; do
             esac ;;
         *) kind="?" ;;
     esac
+    [ "$target" = pc ] && kind="freestanding i386 multiboot"
     size_linked="—"
     [ -f "$linked" ] && size_linked="$(stat -c %s "$linked" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta')"
     echo "| $target | $kind | $size_linked | $(stat -c %s "$installed" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta') |"

@@ -13,4 +13,6 @@ function(tessel_add_code_page_tables target)
         VERBATIM)
     target_sources(${target} PRIVATE ${header})
     target_include_directories(${target} PUBLIC ${folder})
+    # The generated header, for the generators that read the tables.
+    set(TESSEL_CODE_PAGE_TABLES ${header} PARENT_SCOPE)
 endfunction()

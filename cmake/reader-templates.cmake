@@ -3,7 +3,8 @@
 # that `tessel` finds its templates from its own folder in both. The debug build of the
 # template stays in template/ for the tests.
 
-# The target names of the machines: x86_64, aarch64, armhf, riscv64.
+# The target name of the machine built for: a toolchain file names its own (one of
+# cmake/targets.list); a native build takes it from the processor.
 if(NOT TESSEL_TARGET)
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
         set(TESSEL_TARGET x86_64)
@@ -17,7 +18,12 @@ if(NOT TESSEL_TARGET)
 endif()
 
 set(TESSEL_TEMPLATES_DIR ${CMAKE_BINARY_DIR}/lib/tessel)
-set(TESSEL_INSTALLED_TEMPLATE ${TESSEL_TEMPLATES_DIR}/${TESSEL_TARGET}/tessel-reader)
+# The template's file name, as the list of targets names it.
+if(NOT DEFINED TESSEL_TARGET_${TESSEL_TARGET}_TEMPLATE)
+    message(FATAL_ERROR "no target '${TESSEL_TARGET}' in ${TESSEL_TARGET_LIST}")
+endif()
+set(TESSEL_TEMPLATE_NAME ${TESSEL_TARGET_${TESSEL_TARGET}_TEMPLATE})
+set(TESSEL_INSTALLED_TEMPLATE ${TESSEL_TEMPLATES_DIR}/${TESSEL_TARGET}/${TESSEL_TEMPLATE_NAME})
 
 # The fingerprint is written by a small program of the build machine: this build's own, or
 # for another machine's template the one that TESSEL_FINGERPRINT_PROGRAM names.
@@ -48,10 +54,16 @@ if(fingerprint_program)
         COMMAND ${fingerprint_program} $<TARGET_FILE:tessel-reader-template>
             ${TESSEL_TARGET} ${PROJECT_VERSION} ${TESSEL_LINKED_TEMPLATE}.fingerprint)
 endif()
+# strip writes a Windows program's time stamp anew, from SOURCE_DATE_EPOCH where it is set:
+# the stripped template keeps the linked one's, none.
+set(strip_environment)
+if(WIN32)
+    set(strip_environment ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0)
+endif()
 add_custom_command(
     OUTPUT ${template_outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TESSEL_TEMPLATES_DIR}/${TESSEL_TARGET}
-    COMMAND ${CMAKE_STRIP} -o ${TESSEL_INSTALLED_TEMPLATE}
+    COMMAND ${strip_environment} ${CMAKE_STRIP} -o ${TESSEL_INSTALLED_TEMPLATE}
             $<TARGET_FILE:tessel-reader-template>
     ${fingerprint_commands}
     DEPENDS tessel-reader-template ${fingerprint_depends}

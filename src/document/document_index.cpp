@@ -4,6 +4,7 @@
 #include "document/document_index.h"
 
 #include "common/fixed_text.h"
+#include "document/document_shape.h"
 
 namespace tessel {
 
@@ -14,23 +15,30 @@ constexpr auto stored_length_too_large_text =
 constexpr auto too_many_lines_text =
     "the document has more than " + thousands_text<most_document_lines>() + " lines";
 
-// The character at 1-based position `position` of the text area.
-uint8_t character_at(const DocumentText& text, uint32_t position) {
-    return text.text_area[position - 1];
-}
+// The characters of a document, by 1-based position.
+struct CharacterOf {
+    const DocumentText& text;
+    constexpr uint8_t operator()(uint32_t position) const { return text.text_area[position - 1]; }
+};
 
-// The position after the header line's CR (1 without a header line). A header line without
-// a CR takes the whole document, so that the text starts past its end.
-uint16_t find_text_start(const DocumentText& block, uint16_t text_end) {
-    if (text_end < 1 || !is_header_line_start(character_at(block, 1))) {
-        return 1;
+// The index's tables, filled by the shape scan: the start of lines 1 .. entries - 1 (the last
+// of them only as the end of the line before it) and the menu picks.
+struct IndexTables {
+    DocumentIndex& index;
+    bool line(uint32_t number, uint32_t position) {
+        if (number + 1 > line_table_entries) {
+            return false; // the line table is full: a document the block check refuses
+        }
+        index.line_table[number] = static_cast<uint16_t>(position);
+        return true;
     }
-    uint16_t position = 1;
-    while (position < text_end && character_at(block, position) != carriage_return) {
-        ++position;
+    void marker(uint32_t position, uint32_t, bool pick) {
+        if (pick) {
+            ++index.pick_count;
+            index.pick_table[index.pick_count] = static_cast<uint16_t>(position);
+        }
     }
-    return static_cast<uint16_t>(position + 1);
-}
+};
 
 } // namespace
 
@@ -51,16 +59,8 @@ BlockFault check_document_text(const DocumentText& block, uint32_t& lines) {
     if (stored_length > text_area_size || stored_length - 1 > block.area_size) {
         return BlockFault::stored_length_too_large;
     }
-    uint16_t text_end = static_cast<uint16_t>(stored_length - 1);
-    uint16_t text_start = find_text_start(block, text_end);
-    for (uint32_t j = text_start; j <= text_end; ++j) {
-        if (character_at(block, j) == carriage_return) {
-            ++lines;
-        }
-    }
-    if (text_start <= text_end && character_at(block, text_end) != carriage_return) {
-        ++lines;
-    }
+    LineCount count;
+    lines = scan_document_shape(CharacterOf{block}, stored_length - 1u, count);
     return lines > most_document_lines ? BlockFault::too_many_lines : BlockFault::none;
 }
 
@@ -91,39 +91,24 @@ void build_index(const DocumentText& block, DocumentIndex& index) {
         text_end = static_cast<uint16_t>(text_end - 1);
     }
     index.text_end = text_end;
-    index.text_start = find_text_start(block, text_end);
+    const CharacterOf character_at{block};
+    index.text_start = static_cast<uint16_t>(text_start_in(character_at, text_end));
     index.pick_count = 0;
     if (index.text_start > 1) {
-        uint8_t first = character_at(block, 1);
+        uint8_t first = character_at(1);
         index.print_to_file_allowed = first == print_to_file_header;
         index.print_to_printer_allowed = first == print_to_printer_header;
     }
-
-    uint32_t n = 1;
-    index.line_table[1] = index.text_start;
-    for (uint32_t j = index.text_start; j <= text_end; ++j) {
-        uint8_t c = character_at(block, j);
-        if (c == carriage_return) {
-            if (n + 2 > line_table_entries) {
-                break; // the line table is full: a document the block check refuses
-            }
-            ++n;
-            index.line_table[n] = static_cast<uint16_t>(j + 1);
-        } else if (n <= most_pick_lines && c == link_marker &&
-                   index.pick_count < pick_table_entries) {
-            ++index.pick_count;
-            index.pick_table[index.pick_count] = static_cast<uint16_t>(j);
-        }
+    IndexTables tables{index};
+    const uint32_t scanned = scan_document_shape(character_at, text_end, tables);
+    // Every line has its start in the table and the entry after the last one holds the position
+    // just past it; a document too long for the table keeps the lines that fit.
+    const uint32_t lines = scanned < line_table_entries - 2u ? scanned : line_table_entries - 2u;
+    if (lines == scanned) {
+        index.line_table[lines + 1] = static_cast<uint16_t>(text_end + 1);
     }
-    // A last line without a CR of its own is counted as a line; the entry after it holds the
-    // position just past it, as for every other document.
-    if (index.text_start <= text_end && character_at(block, text_end) != carriage_return &&
-        n + 2 <= line_table_entries) {
-        ++n;
-        index.line_table[n] = static_cast<uint16_t>(text_end + 1);
-    }
-    index.line_table[n + 1] = line_table_end_mark;
-    index.line_count = static_cast<uint16_t>(n - 1);
+    index.line_table[lines + 2] = line_table_end_mark;
+    index.line_count = static_cast<uint16_t>(lines);
 }
 
 } // namespace tessel

@@ -12,17 +12,15 @@
 
 #include "common/code_pages.h"
 #include "platform/pc_key_codes.h"
+#include "platform/pc_key_table.h"
 
 namespace tessel {
 
 namespace {
 
-constexpr uint8_t escape = 27;
+using namespace pc_key;
 
-// Modifier bits, as the xterm parameter m carries them in m - 1 (Meta counts as Alt).
-constexpr int shift = 1;
-constexpr int alt = 2;
-constexpr int ctrl = 4;
+constexpr uint8_t escape = 27;
 
 constexpr int modifiers_of_parameter(int parameter) {
     if (parameter <= 1) {
@@ -35,74 +33,6 @@ constexpr int modifiers_of_parameter(int parameter) {
     }
     return modifiers;
 }
-
-// The keys that give extended codes, with their scan codes plain, with Shift, with Ctrl and
-// with Alt (0: none, the key is dropped). When several modifiers are held, Alt outranks Ctrl
-// and Ctrl outranks Shift, as on the PC keyboard itself: Shift-Ctrl-F1 is Ctrl-F1, Ctrl-Alt-Up
-// is Alt-Up.
-enum Named : uint8_t {
-    f1,
-    f2,
-    f3,
-    f4,
-    f5,
-    f6,
-    f7,
-    f8,
-    f9,
-    f10,
-    f11,
-    f12,
-    home,
-    up,
-    page_up,
-    left,
-    right,
-    end,
-    down,
-    page_down,
-    insert,
-    del,
-    // Keypad 5 without Num Lock; with Ctrl or Alt it has no code.
-    keypad_5,
-    // Shift-Tab; Ctrl-Shift-Tab is taken as Shift-Tab, Alt-Shift-Tab has no code.
-    back_tab,
-    named_count
-};
-
-struct Codes {
-    uint8_t plain;
-    uint8_t with_shift;
-    uint8_t with_ctrl;
-    uint8_t with_alt;
-};
-
-constexpr std::array<Codes, named_count> named_codes = {{
-    {59, 84, 94, 104},    // F1
-    {60, 85, 95, 105},    // F2
-    {61, 86, 96, 106},    // F3
-    {62, 87, 97, 107},    // F4
-    {63, 88, 98, 108},    // F5
-    {64, 89, 99, 109},    // F6
-    {65, 90, 100, 110},   // F7
-    {66, 91, 101, 111},   // F8
-    {67, 92, 102, 112},   // F9
-    {68, 93, 103, 113},   // F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
-    {71, 71, 119, 151},   // Home
-    {72, 72, 141, 152},   // Up
-    {73, 73, 132, 153},   // PgUp
-    {75, 75, 115, 155},   // Left
-    {77, 77, 116, 157},   // Right
-    {79, 79, 117, 159},   // End
-    {80, 80, 145, 160},   // Down
-    {81, 81, 118, 161},   // PgDn
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
-    {76, 76, 0, 0},       // keypad 5
-    {15, 15, 15, 0},      // Shift-Tab
-}};
 
 // The keys of CSI n ~ by their number n, with the Shift that rxvt and the Linux console
 // fold into the number of the shifted function keys. 23 and 24 are F11 and F12 as xterm sends
@@ -171,53 +101,6 @@ constexpr int small_letter_arrow(uint8_t final_byte) {
     }
 }
 
-// The scan codes of Alt with the letters a..z.
-constexpr std::array<uint8_t, 26> alt_letter_codes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                      36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                      31, 20, 22, 47, 17, 45, 21, 44};
-
-// The scan code of Alt with a printable character, or 0 when the pair has none. Alt with a
-// capital letter is Alt with the small one.
-constexpr uint8_t alt_code_of(uint8_t character) {
-    if (character >= 'a' && character <= 'z') {
-        return alt_letter_codes[static_cast<std::size_t>(character - 'a')];
-    }
-    if (character >= 'A' && character <= 'Z') {
-        return alt_letter_codes[static_cast<std::size_t>(character - 'A')];
-    }
-    if (character >= '1' && character <= '9') {
-        return static_cast<uint8_t>(120 + (character - '1'));
-    }
-    switch (character) {
-    case '0':
-        return 129;
-    case '-':
-        return 130;
-    case '=':
-        return 131;
-    case '[':
-        return 26;
-    case ']':
-        return 27;
-    case ';':
-        return 39;
-    case '\'':
-        return 40;
-    case '`':
-        return 41;
-    case '\\':
-        return 43;
-    case ',':
-        return 51;
-    case '.':
-        return 52;
-    case '/':
-        return 53;
-    default:
-        return 0;
-    }
-}
-
 // The Alt key whose eight-bit form is `character` (a Latin-1 character, or a byte in a locale
 // that is not UTF-8), or 0. A terminal that sends Alt as the key's character plus 128 (xterm
 // as it comes) sends Alt-1 as U+00B1 (the byte B1h) and Alt-D as U+00E4 (E4h). Only the Alt
@@ -225,7 +108,7 @@ constexpr uint8_t alt_code_of(uint8_t character) {
 // (U+00E4, U+00C4). These characters are not text anywhere in the reader, so none is lost;
 // every other character stays itself, so that typed letters such as U+00E9 (e acute) remain
 // text.
-constexpr uint8_t alt_code_of_eight_bit(int character) {
+uint8_t alt_code_of_eight_bit(int character) {
     if (character >= 0xb0 && character <= 0xb9) {
         return alt_code_of(static_cast<uint8_t>(character - 0x80));
     }
@@ -747,85 +630,18 @@ void KeyDecoder::give_alt_byte(uint8_t byte) {
 }
 
 void KeyDecoder::give_text_key(int code_point, int modifiers) {
-    bool with_alt = (modifiers & alt) != 0;
-    bool with_ctrl = (modifiers & ctrl) != 0;
-    bool with_shift = (modifiers & shift) != 0;
-    switch (code_point) {
-    case 9:
-        if (with_alt) {
-            return;
-        }
-        if (with_ctrl) {
-            give_extended(ctrl_tab_code);
-        } else if (with_shift) {
-            give_extended(shift_tab_code);
-        } else {
-            give_character(9);
-        }
-        return;
-    case 13:
-        if (with_alt) {
-            give_extended(alt_enter_code);
-        } else {
-            give_character(with_ctrl ? 10 : 13);
-        }
-        return;
-    case 27:
-        if (with_alt) {
-            give_extended(alt_escape_code);
-        } else {
-            give_character(escape);
-        }
-        return;
-    case 8:
-    case 127:
-        if (with_alt) {
-            give_extended(alt_backspace_code);
-        } else {
-            give_character(with_ctrl ? 127 : 8);
-        }
-        return;
-    default:
-        break;
-    }
-    if (code_point >= 32 && code_point < 127) {
-        auto character = static_cast<uint8_t>(code_point);
-        if (with_alt) {
-            give_alt_byte(character);
-        } else if (with_ctrl) {
-            if ((character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z')) {
-                give_character(static_cast<uint8_t>(character & 0x1f));
-            } else if (character >= '[' && character <= ']') {
-                give_character(static_cast<uint8_t>(character - '[' + 27));
-            } else if (character == '6' || character == '^') {
-                give_character(30);
-            } else if (character == '-' || character == '_') {
-                give_character(31);
-            }
-        } else if (with_shift && character >= 'a' && character <= 'z') {
-            give_character(static_cast<uint8_t>(character - 'a' + 'A'));
-        } else {
-            give_character(character);
-        }
-        return;
-    }
-    if (code_point >= 0x80 && !with_alt && !with_ctrl) {
-        int byte = byte_of_glyph(static_cast<char32_t>(code_point), *page_);
-        if (byte > 0) {
-            give_character(static_cast<uint8_t>(byte));
-        }
-    }
-    // Text with Alt or Ctrl, and characters the book's code page cannot show, have no code.
+    give(text_key_code(code_point, modifiers, *page_));
 }
 
 void KeyDecoder::give_named_key(int key, int modifiers) {
-    const Codes& codes = named_codes[static_cast<std::size_t>(key)];
-    uint8_t code = (modifiers & alt) != 0     ? codes.with_alt
-                   : (modifiers & ctrl) != 0  ? codes.with_ctrl
-                   : (modifiers & shift) != 0 ? codes.with_shift
-                                              : codes.plain;
-    if (code != 0) {
-        give_extended(code);
+    give(named_key_code(key, modifiers));
+}
+
+void KeyDecoder::give(const PcKeyCode& code) {
+    if (code.length == 1) {
+        give_character(code.bytes[0]);
+    } else if (code.length == 2) {
+        give_extended(code.bytes[1]);
     }
 }
 

@@ -4,6 +4,7 @@
 // decoder when the short wait for the rest of an escape sequence has run out.
 
 #include "common/code_pages.h"
+#include "platform/pc_key_table.h"
 
 #include <cstdint>
 
@@ -68,6 +69,7 @@ class KeyDecoder {
     void give_alt_byte(uint8_t byte);
     void give_text_key(int code_point, int modifiers);
     void give_named_key(int key, int modifiers);
+    void give(const PcKeyCode& code);
     void give_character(uint8_t character);
     void give_extended(uint8_t scan_code);
     void hold(uint8_t byte);

@@ -110,6 +110,20 @@ struct Field {
 
 } // namespace
 
+bool is_line_editor_key(uint8_t scan_code) {
+    switch (scan_code) {
+    case left_code:
+    case right_code:
+    case home_code:
+    case end_code:
+    case delete_code:
+    case insert_code:
+        return true; // the keys of the field's extended_key
+    default:
+        return false;
+    }
+}
+
 ShortString edit_line(ViewerState& v, int column, int row, const ShortString& initial_text,
                       int maximum_length, uint16_t& edit_result) {
     if (maximum_length < 1) {

@@ -27,13 +27,17 @@ void notice(ViewerState& v, const ShortString& message) {
     draw_command_bar(v);
 }
 
+bool is_answer_character(uint8_t c) {
+    return upper_cased(c) == 'Y' || upper_cased(c) == 'N';
+}
+
 bool yes_no_question(ViewerState& v, const ShortString& question) {
     ShortString text = question;
     text.append(" ? (Y/N) ");
     write_string(v, 1, v.screen_rows, prompt_attribute, text);
     // Characters, not keys: an extended key's 0 is passed over and its scan code counts.
     uint8_t answer = 0;
-    while (answer != 'Y' && answer != 'N') {
+    while (!is_answer_character(answer)) {
         answer = upper_cased(v.platform.keyboard.read_character());
     }
     draw_command_bar(v);

@@ -74,6 +74,12 @@ def run_command(line, folder, where):
     if words[1] == "html" and not os.path.exists(os.path.join(binaries, "tessel-web.wasm")):
         print(f"note: {where}: {line}: the web reader is not built here, not run")
         return
+    if words[1] == "boot-image" and not re.search(r"^pc\s", built_targets, re.M):
+        print(f"note: {where}: {line}: no pc template here, so no pc book, not run")
+        return
+    if words[1] == "boot-image" and not shutil.which("grub-mkrescue"):
+        print(f"note: {where}: {line}: grub-mkrescue is not installed here, not run")
+        return
     if "--target" in words:
         target = words[words.index("--target") + 1]
         if not re.search(rf"^{re.escape(target)}\s", built_targets, re.M):

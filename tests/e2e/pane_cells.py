@@ -5,12 +5,18 @@ background (its foreground cannot be seen), and cells a row's capture leaves out
 (erased ones, which tmux does not give back) are blanks in the colours running there, so that
 a screen drawn with erases and one drawn with written blanks read the same.
 
-    tmux capture-pane -p -e -N | pane_cells.py [WIDTH]
+    tmux capture-pane -p -e -N | pane_cells.py [WIDTH] [--eight-backgrounds]
+
+With --eight-backgrounds the colours are read as QEMU's curses display shows a PC text
+screen: a bright foreground as bold, a bright background as its dark colour. Both screens of
+a comparison are read so, each foreground then a colour 0..15 and each background 0..7.
 """
 import re
 import sys
 
-width = int(sys.argv[1]) if len(sys.argv) > 1 else 80
+eight_backgrounds = "--eight-backgrounds" in sys.argv[1:]
+numbers = [a for a in sys.argv[1:] if a != "--eight-backgrounds"]
+width = int(numbers[0]) if numbers else 80
 state = {"fg": None, "bg": None, "bold": False, "underline": False, "blink": False,
          "reverse": False}
 
@@ -47,12 +53,26 @@ def apply(parameters):
 
 
 def cell(character):
+    if eight_backgrounds:
+        return eight_background_cell(character)
     flags = "".join(f for f, on in (("r", state["reverse"]), ("u", state["underline"])) if on)
     if character == " ":
         return f"[ /{state['bg']}{flags}]"
     flags += "b" if state["bold"] else ""
     flags += "k" if state["blink"] else ""
     return f"[{character}{state['fg']}/{state['bg']}{flags}]"
+
+
+def eight_background_cell(character):
+    fg, bg = state["fg"], state["bg"]
+    if fg is not None and fg < 8 and state["bold"]:
+        fg += 8
+    if bg is not None:
+        bg &= 7
+    flags = "".join(f for f, on in (("r", state["reverse"]), ("u", state["underline"])) if on)
+    if character == " ":
+        return f"[ /{bg}{flags}]"
+    return f"[{character}{fg}/{bg}{flags}]"
 
 
 for line in sys.stdin.read().split("\n"):

@@ -9,39 +9,45 @@ prefix="$E2E_DIR/prefix"
 mkdir -p "$prefix/bin" "$prefix/lib/tessel"
 cp "$TESSEL_BIN/tessel" "$prefix/bin/"
 tessel="$prefix/bin/tessel"
+# The ending of a target's template and of the books for it, as the list of targets has it.
+ending() {
+    local ending
+    ending=$("$E2E_SCRIPTS/targets" ending "$1")
+    [ "$ending" = - ] || echo "$ending"
+}
 found=()
-for target in x86_64 aarch64 armhf riscv64; do
-    if [ -f "$templates/$target/tessel-reader" ]; then
+while read -r target; do
+    if [ -f "$templates/$target/tessel-reader$(ending "$target")" ]; then
         cp -r "$templates/$target" "$prefix/lib/tessel/"
         found+=("$target")
     fi
-done
+done < <("$E2E_SCRIPTS/targets")
 echo "templates: ${found[*]}"
 
 printf '@title Tide tables\n@colours normal 1F highlight 1E bar 70\nHigh water {b 06:12}\n' >"$E2E_DIR/tides.tsl"
 
 listed=$("$tessel" targets | awk '{print $1}' | tr '\n' ' ')
 e2e_check "targets lists every template" "${found[*]} " "$listed"
-e2e_check "targets names where each is" "$prefix/lib/tessel/${found[0]}/tessel-reader" \
+e2e_check "targets names where each is" "$prefix/lib/tessel/${found[0]}/tessel-reader$(ending "${found[0]}")" \
     "$("$tessel" targets | awk 'NR == 1 {print $2}')"
 
 "$tessel" bind "$E2E_DIR/tides.tsl" -o "$E2E_DIR/reference" --target "${found[0]}"
 "$tessel" extract "$E2E_DIR/reference" -o "$E2E_DIR/reference.tsl"
 for target in "${found[@]}"; do
-    book="$E2E_DIR/tides-$target"
+    book="$E2E_DIR/tides-$target$(ending "$target")"
     "$tessel" bind "$E2E_DIR/tides.tsl" --target "$target" -o "$book"
     e2e_check "$target: info names the machine" "$target" \
-        "$("$tessel" info "$book" | sed -n 's/^Machine: *\([a-z0-9_]*\) .*/\1/p')"
+        "$("$tessel" info "$book" | sed -n 's/^Machine: *\([a-z0-9_-]*\) .*/\1/p')"
     e2e_check "$target: verify" \
         "$book: a Tessel $("$tessel" --version | cut -d' ' -f2) reader for $target, as installed here; only the document and its settings differ" \
         "$("$tessel" verify "$book")"
     e2e_check "$target: verify --against that machine's own reader" \
-        "$book: a Tessel reader for $target, the same as $prefix/lib/tessel/$target/tessel-reader; only the document and its settings differ" \
-        "$("$tessel" verify "$book" --against "$prefix/lib/tessel/$target/tessel-reader")"
+        "$book: a Tessel reader for $target, the same as $prefix/lib/tessel/$target/tessel-reader$(ending "$target"); only the document and its settings differ" \
+        "$("$tessel" verify "$book" --against "$prefix/lib/tessel/$target/tessel-reader$(ending "$target")")"
     e2e_check "$target: extract gives the same source as for ${found[0]}" \
         "$(cat "$E2E_DIR/reference.tsl")" "$("$tessel" extract "$book")"
     e2e_check "$target: the same size as its template" \
-        "$(stat -c %s "$prefix/lib/tessel/$target/tessel-reader")" "$(stat -c %s "$book")"
+        "$(stat -c %s "$prefix/lib/tessel/$target/tessel-reader$(ending "$target")")" "$(stat -c %s "$book")"
 done
 
 # The document block and the settings record, byte for byte the same in every machine's book.
@@ -57,7 +63,7 @@ reference_parts=$(parts "$E2E_DIR/reference")
 e2e_check "the block and the settings record are found" $(((50011 + 62) * 2)) ${#reference_parts}
 for target in "${found[@]}"; do
     e2e_check "$target: the block and the settings record as in the ${found[0]} book" \
-        "$reference_parts" "$(parts "$E2E_DIR/tides-$target")"
+        "$reference_parts" "$(parts "$E2E_DIR/tides-$target$(ending "$target")")"
 done
 
 # A template that is not there: the error names where it looked; nothing is written.
@@ -78,7 +84,7 @@ e2e_check "--target with --reader: usage error" 2 "$status"
 # --all-targets: one book per template, named BOOKNAME-TARGET, in a new folder.
 "$tessel" bind "$E2E_DIR/tides.tsl" --all-targets -o "$E2E_DIR/shelf"
 expected=$(for target in "${found[@]}"; do
-    [ "$target" = riscv64 ] || echo "tides-$target"
+    [ "$target" = riscv64 ] || echo "tides-$target$(ending "$target")"
 done | sort)
 e2e_check "--all-targets writes one book per template" "$expected" "$(ls "$E2E_DIR/shelf")"
 for book in "$E2E_DIR"/shelf/*; do
@@ -99,7 +105,7 @@ while zeros < record + 60 and zeros + 64 > record or zeros < block + 50011 and z
     zeros = data.index(bytes(64), zeros + 1)
 data[zeros + 2:zeros + 62] = data[record:record + 60]
 data[record:record + 60] = bytes(60)
-open(sys.argv[2], "wb").write(data)' "$E2E_DIR/tides-$target" "$E2E_DIR/moved-$target"
+open(sys.argv[2], "wb").write(data)' "$E2E_DIR/tides-$target$(ending "$target")" "$E2E_DIR/moved-$target"
     e2e_check "$target: a moved settings record is program code" "1: the program code differs" \
         "$(status=0; message=$("$tessel" verify "$E2E_DIR/moved-$target") || status=$?; echo "$status: $message" | sed 's/: .*: \(the program code differs\).*/: \1/')"
     e2e_check "$target: info's verdict follows" yes \

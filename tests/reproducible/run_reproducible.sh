@@ -12,7 +12,12 @@ options=(-DTESSEL_READER_ONLY=ON -DTESSEL_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDe
 if [ -n "$target" ]; then
     toolchain="$root/cmake/toolchain-$target.cmake"
     triple=$(sed -n 's/^set(TESSEL_CROSS_TRIPLE \(.*\))$/\1/p' "$toolchain")
-    if ! command -v "$triple-g++" >/dev/null 2>&1; then
+    if [ "$target" = pc ]; then
+        if ! echo '#include <cstring>' | g++ -m32 -ffreestanding -x c++ -fsyntax-only - 2>/dev/null; then
+            echo "reproducible $target reader: skipped, g++ -m32 has no 32-bit headers (g++-12-multilib)"
+            exit 0
+        fi
+    elif ! command -v "$triple-g++" >/dev/null 2>&1; then
         echo "reproducible $target reader: skipped, $triple-g++ is not installed"
         exit 0
     fi
@@ -23,7 +28,7 @@ export SOURCE_DATE_EPOCH
 first=$(mktemp -d /tmp/tessel-reproducible-XXXXXX)
 second=$(mktemp -d "$root/build-reproducible-XXXXXXXXXXXX")
 trap 'rm -rf "$first" "$second"' EXIT
-jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+jobs=${TESSEL_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 
 for folder in "$first" "$second"; do
     started=$(date +%s.%N)
@@ -38,7 +43,9 @@ for folder in "$first" "$second"; do
 done
 
 failures=0
-for a in "$first"/build/template/tessel-reader-template "$first"/build/lib/tessel/*/tessel-reader; do
+# The templates as linked and as installed (tessel-reader.exe for Windows), and their
+# fingerprints.
+for a in "$first"/build/template/tessel-reader-template* "$first"/build/lib/tessel/*/tessel-reader*; do
     file=${a#"$first"/build/}
     b=$second/build/$file
     if cmp "$a" "$b"; then

@@ -6,6 +6,7 @@
 #include "document/document_block.h"
 #include "tool_fixture.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace tessel::tool_test {
@@ -288,7 +289,26 @@ Bytes elf_header(uint8_t elf_class, uint8_t data, uint16_t machine, uint32_t fla
     return header;
 }
 
+// A 32-bit x86 program with the multiboot header's three words at AT, the checksum off by
+// CHECKSUM_ERROR.
+Bytes multiboot_program(size_t at, uint32_t checksum_error = 0) {
+    Bytes file = elf_header(1, 1, 3);
+    file.resize(std::max<size_t>(file.size(), at + 12) + 64, 0);
+    const uint32_t magic = 0x1BADB002;
+    const uint32_t flags = 0x00010003;
+    const uint32_t words[3] = {magic, flags, -(magic + flags) + checksum_error};
+    for (size_t word = 0; word < 3; ++word) {
+        for (size_t i = 0; i < 4; ++i) {
+            file[at + 4 * word + i] = static_cast<uint8_t>(words[word] >> (8 * i));
+        }
+    }
+    return file;
+}
+
 TEST(ProgramMachine, ReadFromTheElfHeader) {
+    const char* pc = "a PC with no operating system, 32-bit x86 multiboot";
+    const char* not_multiboot =
+        "an ELF program for 32-bit x86 that a multiboot loader cannot start";
     Bytes cut_short = elf_header(2, 1, 62);
     cut_short.resize(60);
     const struct {
@@ -302,7 +322,13 @@ TEST(ProgramMachine, ReadFromTheElfHeader) {
         {elf_header(1, 1, 40, 0x05000200), "", "an ELF program for 32-bit ARM with soft float"},
         {elf_header(2, 1, 243), "riscv64", "64-bit RISC-V"},
         {elf_header(1, 1, 243), "", "an ELF program for machine 243 (32-bit)"},
-        {elf_header(1, 1, 3), "", "an ELF program for machine 3 (32-bit)"},
+        {elf_header(1, 1, 3), "", not_multiboot},
+        {multiboot_program(4096), "pc", pc},
+        {multiboot_program(64), "pc", pc},
+        {multiboot_program(8192 - 12), "pc", pc},
+        {multiboot_program(8192), "", not_multiboot},
+        {multiboot_program(4098), "", not_multiboot},
+        {multiboot_program(4096, 1), "", not_multiboot},
         {elf_header(2, 2, 62), "", "an ELF program that is not little-endian 32- or 64-bit"},
         {cut_short, "", "an ELF program cut short in its header"},
         {bytes_of("#!/bin/sh\necho this is no book, but it is long enough for a header\n"), "",
@@ -329,7 +355,8 @@ TEST_F(TargetArgumentsTest, UsageErrors) {
         {{"bind", "s.tsl", "-o", "d", "--all-targets", "--target", "armhf"},
          "--target and --all-targets exclude each other"},
         {{"bind", "s.tsl", "-o", "b", "--target", "mips"},
-         "unknown target 'mips' (the targets: x86_64, aarch64, armhf, riscv64)"},
+         "unknown target 'mips' (the targets: x86_64, aarch64, armhf, riscv64, pc, "
+         "windows-x86_64)"},
         {{"info", "b", "--target", "armhf"}, "--target and --all-targets apply to bind only"},
         {{"bind", "s.tsl", "-o", "b", "--against", "r"}, "--against applies to verify only"},
         {{"verify", "b", "-o", "x"}, "verify writes no file: -o does not apply"},

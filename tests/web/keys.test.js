@@ -8,7 +8,8 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { pcCodesOf, isReaderKey } = require("../../src/platform/web/host/keys.js");
 
-// The reader's own table from code point to code page 437 byte, out of the built module.
+// The reader's own tables out of the built module: from code point to byte, and which
+// extended keys it acts on.
 function moduleTable() {
     const modulePath = process.env.TESSEL_WEB_MODULE ||
         path.join(__dirname, "../../build/bin/tessel-web.wasm");
@@ -19,9 +20,12 @@ function moduleTable() {
         imports[entry.module][entry.name] = () => 0;
     }
     const instance = new WebAssembly.Instance(module, imports);
-    return (point) => instance.exports.tessel_byte_of_glyph(point);
+    return {
+        byteOfCharacter: (point) => instance.exports.tessel_byte_of_glyph(point),
+        readerActsOn: (scanCode) => instance.exports.tessel_reader_key(scanCode) !== 0,
+    };
 }
-const byteOfCharacter = moduleTable();
+const { byteOfCharacter, readerActsOn } = moduleTable();
 
 const plain = { shiftKey: false, ctrlKey: false, altKey: false, metaKey: false };
 const shift = { shiftKey: true };
@@ -148,6 +152,7 @@ const taken = [
     ["Ctrl-Enter", { key: "Enter", code: "Enter", ...ctrl }, false],
     ["Ctrl-Backspace", { key: "Backspace", code: "Backspace", ...ctrl }, false],
     ["Alt-PgDn (the next volume)", { key: "PageDown", code: "PageDown", ...alt }, true],
+    ["Alt-F7 (No, as an answer: its scan code is 'n')", { key: "F7", code: "F7", ...alt }, true],
     ["Alt-PgUp (the previous volume)", { key: "PageUp", code: "PageUp", ...alt }, true],
     ["Alt-Left (back)", { key: "ArrowLeft", code: "ArrowLeft", ...alt }, false],
     ["Alt-F (the browser's menu)", { key: "f", code: "KeyF", ...alt }, false],
@@ -159,8 +164,8 @@ const taken = [
 test("the page takes only the keys the reader acts on", async (t) => {
     for (const [what, fields, expected] of taken) {
         await t.test(what, () => {
-            assert.strictEqual(isReaderKey(pcCodesOf({ ...plain, ...fields }, byteOfCharacter)),
-                expected);
+            assert.strictEqual(isReaderKey(pcCodesOf({ ...plain, ...fields }, byteOfCharacter),
+                readerActsOn), expected);
         });
     }
 });

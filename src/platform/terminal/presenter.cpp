@@ -252,21 +252,8 @@ void Presenter::show_too_small() {
         writer_.hide_cursor();
         cursor_shown_ = 0;
     }
-    // The long line where it fits the terminal's width (short of the last column), else the
-    // short one, cut where even that does not fit.
     char line[96];
-    const int room = writer_.columns() > 1 ? writer_.columns() - 1 : 0;
-    int length = std::snprintf(line, sizeof line, "The reader needs %dx%d; the terminal is %dx%d.",
-                               fewest_terminal_columns, fewest_terminal_rows, writer_.columns(),
-                               writer_.rows());
-    if (length > room) {
-        length = std::snprintf(line, sizeof line, "Needs %dx%d: %dx%d", fewest_terminal_columns,
-                               fewest_terminal_rows, writer_.columns(), writer_.rows());
-    }
-    if (length > room) {
-        length = room;
-    }
-    line[length] = '\0';
+    too_small_line(line, writer_.columns(), writer_.rows());
     writer_.control(line);
     writer_.forget();
 }

@@ -5,6 +5,7 @@
 #include "document/volume_table.h"
 #include "platform/web/link_label.h"
 #include "platform/web/web_platform.h"
+#include "viewer/reader_keys.h"
 #include "viewer/viewer.h"
 
 #include <cstdint>
@@ -73,6 +74,13 @@ extern "C" __attribute__((export_name("tessel_glyph"))) uint32_t tessel_glyph(ui
 extern "C" __attribute__((export_name("tessel_byte_of_glyph"))) int
 tessel_byte_of_glyph(uint32_t code_point) {
     return tessel::byte_of_glyph(static_cast<char32_t>(code_point), book_code_page());
+}
+
+// True when the reader acts on the extended key with `scan_code`: the page takes that key from
+// the browser.
+extern "C" __attribute__((export_name("tessel_reader_key"))) int
+tessel_reader_key(uint32_t scan_code) {
+    return scan_code < 256 && tessel::reader_acts_on_extended_key(static_cast<uint8_t>(scan_code));
 }
 
 // True when the cell at `column` of document line `line` shows a link label: the page's

@@ -1,5 +1,6 @@
 #include "book/document_limits.h"
 
+#include "book/document_shape.h"
 #include "book/reader_image.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
@@ -14,25 +15,12 @@ bool has_header_line(const Bytes& document) {
 }
 
 size_t text_start_of(const Bytes& document) {
-    if (!has_header_line(document)) {
-        return 0;
-    }
-    const auto end = std::find(document.begin(), document.end(), carriage_return);
-    return end == document.end() ? document.size()
-                                 : static_cast<size_t>(end - document.begin()) + 1;
+    return text_start_in(ByteAt{document}, static_cast<uint32_t>(document.size())) - 1;
 }
 
 size_t count_document_lines(const Bytes& document) {
-    if (document.empty()) {
-        return 0;
-    }
-    const size_t start = text_start_of(document);
-    size_t lines = static_cast<size_t>(
-        std::count(document.begin() + static_cast<std::ptrdiff_t>(start), document.end(), 13));
-    if (start < document.size() && document.back() != 13) {
-        ++lines;
-    }
-    return lines;
+    LineCount count;
+    return scan_document_shape(ByteAt{document}, static_cast<uint32_t>(document.size()), count);
 }
 
 std::optional<std::string> document_limit_fault(const Bytes& document) {

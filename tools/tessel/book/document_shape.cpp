@@ -11,27 +11,32 @@ size_t DocumentShape::line_of(size_t offset) const {
     return static_cast<size_t>(after - line_starts.begin());
 }
 
-DocumentShape shape_of_document(const Bytes& document) {
-    DocumentShape shape;
-    shape.text_start = text_start_of(document);
-    if (shape.text_start >= document.size()) {
-        return shape;
+namespace {
+
+// The shape scan's events, kept as 0-based offsets.
+struct ShapeLists {
+    DocumentShape& shape;
+    bool line(uint32_t, uint32_t position) {
+        shape.line_starts.push_back(position - 1);
+        return true;
     }
-    shape.line_starts.push_back(shape.text_start);
-    for (size_t j = shape.text_start; j < document.size(); ++j) {
-        const uint8_t c = document[j];
-        if (c == carriage_return) {
-            if (j + 1 < document.size()) {
-                shape.line_starts.push_back(j + 1);
-            }
-        } else if (c == link_marker) {
-            shape.markers.push_back(j);
-            if (shape.line_starts.size() <= static_cast<size_t>(most_pick_lines) &&
-                shape.picks.size() < static_cast<size_t>(pick_table_entries)) {
-                shape.picks.push_back(j);
-            }
+    void marker(uint32_t position, uint32_t, bool pick) {
+        shape.markers.push_back(position - 1);
+        if (pick) {
+            shape.picks.push_back(position - 1);
         }
     }
+};
+
+} // namespace
+
+DocumentShape shape_of_document(const Bytes& document) {
+    DocumentShape shape;
+    const ByteAt character_at{document};
+    const auto text_end = static_cast<uint32_t>(document.size());
+    shape.text_start = text_start_in(character_at, text_end) - 1;
+    ShapeLists lists{shape};
+    scan_document_shape(character_at, text_end, lists);
     return shape;
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/screen_width.h"
 #include "document/document_format.h"
+#include "document/document_shape.h"
 #include "support/file_access.h"
 
 #include <cstddef>
@@ -23,6 +24,12 @@ struct DocumentShape {
 };
 
 DocumentShape shape_of_document(const Bytes& document);
+
+// The bytes of a document by 1-based position, as the shape scan reads them.
+struct ByteAt {
+    const Bytes& bytes;
+    uint8_t operator()(uint32_t position) const { return bytes[position - 1]; }
+};
 
 // The line number of the link whose marker stands at `marker`: the digits right after it,
 // of which the first five count, as the reader reads them.

@@ -1,8 +1,11 @@
 #pragma once
 // The reader templates that `tessel` knows: one reader file per target machine, in
 // lib/tessel/TARGET/tessel-reader beside the folder of the running program, as `cmake --install`
-// puts them under its prefix and as the build folder holds them. Each has its fingerprint
-// beside it, in tessel-reader.fingerprint.
+// puts them under its prefix and as the build folder holds them (tessel-reader.elf for a PC
+// with no operating system, which boots it). Each has its fingerprint beside it, in the same
+// name with .fingerprint added.
+
+#include "book/target_table.h"
 
 #include <optional>
 #include <string>
@@ -10,17 +13,24 @@
 
 namespace tessel {
 
-// The targets a book can be made for, in the order they are listed.
-inline constexpr const char* target_names[] = {"x86_64", "aarch64", "armhf", "riscv64"};
-
+// The targets a book can be made for are `target_table`'s, in its order.
+// The facts of target `name`, or nullptr when there is none of that name.
+const TargetFacts* target_facts(const std::string& name);
 bool is_target_name(const std::string& name);
-// "x86_64, aarch64, armhf, riscv64".
+// True for the targets whose programs are Windows programs.
+bool is_windows_target(const std::string& target);
+// "x86_64, aarch64, armhf, riscv64, pc, windows-x86_64".
 std::string target_name_list();
 
 // The folder of the templates: PROGRAM_FOLDER/../lib/tessel, written without the "..".
 std::string template_folder();
 
-// FOLDER/TARGET/tessel-reader, and the fingerprint file beside it.
+// The file name of a target's template ("tessel-reader", "tessel-reader.elf",
+// "tessel-reader.exe"), and the ending a book for it is given ("", ".elf", ".exe").
+std::string template_file_name(const std::string& target);
+std::string book_file_ending(const std::string& target);
+
+// FOLDER/TARGET/NAME, and the fingerprint file beside it.
 std::string template_path(const std::string& folder, const std::string& target);
 std::string fingerprint_path(const std::string& template_file);
 
@@ -34,7 +44,7 @@ struct ReaderTemplate {
 // `tessel` has none).
 std::optional<std::string> build_tree_template();
 
-// The templates that exist in `folder`, in the order of `target_names`.
+// The templates that exist in `folder`, in the order of `target_table`.
 std::vector<ReaderTemplate> templates_in(const std::string& folder);
 
 } // namespace tessel

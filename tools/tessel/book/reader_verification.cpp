@@ -98,6 +98,10 @@ Difference difference_of(const Bytes& a, const Bytes& b) {
     return difference;
 }
 
+std::string program_kind_of(const std::string& target) {
+    return is_windows_target(target) ? "a Windows program" : "an ELF program";
+}
+
 std::string description_of(const KnownReader& reader) {
     return "a Tessel " + (reader.version.empty() ? std::string() : reader.version + " ") +
            "reader for " + reader.target + ", " + reader.where +
@@ -161,9 +165,9 @@ Verdict verify_book(const Bytes& file, const std::vector<KnownReader>& known) {
         }
     }
     if (!closest) {
-        return {VerdictKind::code_differs, differs + " (an ELF program for " + machine.target +
-                                               ", and no Tessel reader for " + machine.target +
-                                               " is known here)"};
+        return {VerdictKind::code_differs,
+                differs + " (" + program_kind_of(machine.target) + " for " + machine.target +
+                    ", and no Tessel reader for " + machine.target + " is known here)"};
     }
     return {VerdictKind::code_differs, differs + ": the closest is " + closest->path + " (" +
                                            closest->target + "), first different at offset " +

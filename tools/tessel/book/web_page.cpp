@@ -97,17 +97,27 @@ std::optional<std::vector<ByteRange>> segments_of_section(const Bytes& bytes, si
         if (!flags || *flags > 2) {
             return std::nullopt;
         }
-        if (*flags == 2 && !read_number(bytes, at)) { // the memory's index
+        std::optional<uint64_t> memory = 0;
+        if (*flags == 2 && !(memory = read_number(bytes, at))) { // the memory's index
             return std::nullopt;
         }
-        if (*flags != 1 && !skip_expression(bytes, at, end)) {
-            return std::nullopt;
+        std::optional<uint32_t> address;
+        if (*flags != 1) {
+            size_t p = at;
+            std::optional<int64_t> place;
+            if (*memory == 0 && p < end && bytes[p] == 0x41 && (place = read_signed(bytes, ++p)) &&
+                p < end && bytes[p] == 0x0B) {
+                address = static_cast<uint32_t>(*place); // i32.const PLACE end
+            }
+            if (!skip_expression(bytes, at, end)) {
+                return std::nullopt;
+            }
         }
         const auto size = read_number(bytes, at);
         if (!size || *size > end - at) {
             return std::nullopt;
         }
-        segments.push_back(ByteRange{at, static_cast<size_t>(*size)});
+        segments.push_back(ByteRange{at, static_cast<size_t>(*size), address});
         at += static_cast<size_t>(*size);
     }
     return segments;
@@ -142,47 +152,14 @@ std::optional<std::vector<ByteRange>> data_segments_of_module(const Bytes& modul
 }
 
 std::optional<uint32_t> memory_address_of(const Bytes& module, size_t offset) {
-    if (module.size() < 8) {
+    const auto segments = data_segments_of_module(module);
+    if (!segments) {
         return std::nullopt;
     }
-    size_t at = 8;
-    while (at < module.size()) {
-        const uint8_t id = module[at++];
-        const auto size = read_number(module, at);
-        if (!size || *size > module.size() - at) {
-            return std::nullopt;
+    for (const ByteRange& segment : *segments) {
+        if (segment.address && offset >= segment.start && offset < segment.start + segment.size) {
+            return static_cast<uint32_t>(*segment.address + (offset - segment.start));
         }
-        const size_t end = at + static_cast<size_t>(*size);
-        if (id == data_section_id) {
-            size_t p = at;
-            const auto count = read_number(module, p);
-            for (uint64_t i = 0; count && i < *count && p < end; ++i) {
-                const auto flags = read_number(module, p);
-                if (!flags || *flags > 2 || (*flags == 2 && !read_number(module, p))) {
-                    return std::nullopt;
-                }
-                std::optional<int64_t> place;
-                if (*flags != 1) {
-                    if (p >= end || module[p] != 0x41) {
-                        return std::nullopt; // placed by anything but i32.const
-                    }
-                    ++p;
-                    place = read_signed(module, p);
-                    if (!place || p >= end || module[p++] != 0x0B) {
-                        return std::nullopt;
-                    }
-                }
-                const auto length = read_number(module, p);
-                if (!length || *length > end - p) {
-                    return std::nullopt;
-                }
-                if (place && offset >= p && offset < p + *length) {
-                    return static_cast<uint32_t>(*place + static_cast<int64_t>(offset - p));
-                }
-                p += static_cast<size_t>(*length);
-            }
-        }
-        at = end;
     }
     return std::nullopt;
 }

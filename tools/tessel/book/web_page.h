@@ -15,6 +15,8 @@ namespace tessel {
 struct ByteRange {
     size_t start;
     size_t size;
+    // Where an active segment of memory 0 placed by a constant loads its first byte.
+    std::optional<uint32_t> address = std::nullopt;
 };
 std::optional<std::vector<ByteRange>> data_segments_of_module(const Bytes& module);
 

@@ -42,6 +42,9 @@ std::optional<Command> command_named(const std::string& word) {
     if (word == "preview") {
         return Command::preview;
     }
+    if (word == "boot-image") {
+        return Command::boot_image;
+    }
     if (word == "help" || word == "--help" || word == "-h") {
         return Command::help;
     }
@@ -271,6 +274,9 @@ ParsedArguments parse_arguments(const std::vector<std::string>& arguments) {
     }
     if (what == Command::html && request.output.empty()) {
         return failure("html needs -o PAGE");
+    }
+    if (what == Command::boot_image && request.output.empty()) {
+        return failure("boot-image needs -o IMAGE");
     }
     if (request.book && (what != Command::html || request.raw)) {
         return failure("--book applies to html only, without --raw");

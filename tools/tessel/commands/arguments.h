@@ -22,7 +22,8 @@ enum class Command {
     verify,
     html,
     import,
-    preview
+    preview,
+    boot_image
 };
 
 struct ToolRequest {

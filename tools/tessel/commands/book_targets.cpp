@@ -11,6 +11,26 @@
 
 namespace tessel {
 
+namespace {
+
+// A book for Windows is named as its programs are, NAME.exe.
+std::string book_file_name(const std::string& output, const std::string& target) {
+    if (!is_windows_target(target)) {
+        return output;
+    }
+    const std::string suffix = book_file_ending(target);
+    if (output.size() < suffix.size()) {
+        return output + suffix;
+    }
+    std::string ending = output.substr(output.size() - suffix.size());
+    for (char& c : ending) {
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return ending == suffix ? output : output + suffix;
+}
+
+} // namespace
+
 std::optional<std::vector<BookOutput>> book_outputs(const ToolRequest& request, std::ostream& err) {
     if (request.target.empty() && !request.all_targets) {
         return std::vector<BookOutput>{{reader_path_for(request.reader), request.output}};
@@ -24,7 +44,7 @@ std::optional<std::vector<BookOutput>> book_outputs(const ToolRequest& request, 
                 << " (" << std::strerror(errno) << "); 'tessel targets' lists those there are\n";
             return std::nullopt;
         }
-        return std::vector<BookOutput>{{path, request.output}};
+        return std::vector<BookOutput>{{path, book_file_name(request.output, request.target)}};
     }
     const std::vector<ReaderTemplate> found = templates_in(folder);
     if (found.empty()) {
@@ -34,7 +54,8 @@ std::optional<std::vector<BookOutput>> book_outputs(const ToolRequest& request, 
     const std::string name = std::filesystem::path(request.input).stem().string();
     std::vector<BookOutput> outputs;
     for (const ReaderTemplate& reader : found) {
-        outputs.push_back({reader.path, request.output + "/" + name + "-" + reader.target});
+        outputs.push_back({reader.path, request.output + "/" + name + "-" + reader.target +
+                                            book_file_ending(reader.target)});
     }
     return outputs;
 }

@@ -16,6 +16,7 @@ int run_info(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_targets(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_verify(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err);
+int run_boot_image(const ToolRequest& request, std::ostream& out, std::ostream& err);
 int run_preview(const ToolRequest& request, std::ostream& out, std::ostream& err);
 
 } // namespace tessel

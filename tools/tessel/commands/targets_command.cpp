@@ -15,7 +15,9 @@ int run_targets(const ToolRequest&, std::ostream& out, std::ostream& err) {
         return 1;
     }
     for (const ReaderTemplate& reader : found) {
-        out << reader.target << std::string(10 - reader.target.size(), ' ') << reader.path << '\n';
+        constexpr size_t column = 16;
+        const size_t width = reader.target.size() < column ? column - reader.target.size() : 1;
+        out << reader.target << std::string(width, ' ') << reader.path << '\n';
     }
     return 0;
 }

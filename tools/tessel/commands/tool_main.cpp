@@ -46,6 +46,8 @@ int run_tool(const std::vector<std::string>& arguments, std::ostream& out, std::
         return run_import(request, out, err);
     case Command::preview:
         return run_preview(request, out, err);
+    case Command::boot_image:
+        return run_boot_image(request, out, err);
     }
     return 2;
 }

@@ -116,6 +116,12 @@ const std::vector<CommandUsage>& command_usages() {
          "List the reader templates there are, one for each machine, and where\n"
          "they are.",
          {}},
+        {Command::boot_image,
+         "boot-image",
+         {"boot-image BOOK -o IMAGE"},
+         "Write a book bound with --target pc as a CD or USB stick image that\n"
+         "boots a PC (or a virtual machine) straight into the book, with GRUB.",
+         {"--output"}},
         {Command::help,
          "help",
          {"COMMAND --help", "--help | --version"},

@@ -165,6 +165,8 @@
     // text the host shows or reads goes through these two.
     let glyphs = [];
     let byteOfCharacter = () => -1;
+    // And which extended keys the reader acts on, from the module too.
+    let readerActsOn = () => false;
     function takeGlyphs(reader) {
         if (glyphs.length > 0) {
             return;
@@ -173,6 +175,7 @@
             glyphs.push(String.fromCodePoint(reader.exports.tessel_glyph(b)));
         }
         byteOfCharacter = (point) => reader.exports.tessel_byte_of_glyph(point);
+        readerActsOn = (scanCode) => reader.exports.tessel_reader_key(scanCode) !== 0;
     }
     let instance = null;
     let memory = null;
@@ -526,7 +529,7 @@
             return;
         }
         const codes = tesselKeys.pcCodesOf(event, byteOfCharacter);
-        if (tesselKeys.isReaderKey(codes)) {
+        if (tesselKeys.isReaderKey(codes, readerActsOn)) {
             event.preventDefault();
             type(codes);
         }

@@ -112,23 +112,16 @@ const tesselKeys = (() => {
         return textCode(key, byteOfCharacter);
     }
 
-    // The scan codes the reader acts on as the second code of an extended key: the movements,
-    // help and menu picks of its key loop (with the keys that upper-casing turns into them:
-    // Alt-D, Ctrl-F10, Alt-F1, Alt-F2, Alt-F8, Alt-F9, Alt-F10, Ctrl-PgDn, Alt-1..Alt-3), the
-    // editing keys of its line editor, Shift-F6, which answers a question with yes, and
-    // Alt-PgUp and Alt-PgDn, the previous and the next volume.
-    const readerScanCodes = new Set([32, 59, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 86, 88, 89,
-        90, 103, 104, 105, 111, 112, 113, 118, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129,
-        132, 153, 161]);
     // True for the codes of a key the reader acts on somewhere: a character it can type or
     // answer with, Backspace, Enter, Esc, or one of its extended keys. Every other key (Tab,
     // F5, Ctrl-L, Ctrl-F, F6, F10, Ctrl-Home, Alt-Left...) is left to the browser.
-    function isReaderKey(codes) {
+    // `readerActsOn(scan code)` is the module's own answer for an extended key.
+    function isReaderKey(codes, readerActsOn) {
         if (!codes) {
             return false;
         }
         if (codes[0] === 0) {
-            return readerScanCodes.has(codes[1]);
+            return readerActsOn(codes[1]);
         }
         const c = codes[0];
         return c === 8 || c === 13 || c === 27 || (c >= 32 && c !== 127);
