@@ -122,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.setting_bytes[print_to_file_allowed_byte] = 1;
     const auto block_before = std::make_unique<DocumentBlock>(*block);
     try {
-        run_viewer(fake.platform(), *block, settings, area.get(), *table);
+        const CarriedVolumes carried = volumes_of(*area);
+        run_viewer(fake.platform(), *block, settings, &carried, *table);
     } catch (const KeyScriptExhausted&) {
         // The script ended inside a dialog that Esc does not leave.
     }

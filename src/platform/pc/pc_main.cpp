@@ -37,8 +37,8 @@ const char* loader_command_line(uint32_t magic, const MultibootInformation* info
 
 // Why the book this file carries cannot be shown, or an empty text when it can: volume 1 is
 // the document block, volumes 2..N are checked in the volume area and entered in `volumes`.
-tessel::ShortString book_fault(const tessel::DocumentBlock& block, const tessel::CarriedVolumes& area,
-                               tessel::VolumeTable& volumes) {
+tessel::ShortString book_fault(const tessel::DocumentBlock& block,
+                               const tessel::CarriedVolumes& area, tessel::VolumeTable& volumes) {
     using namespace tessel;
     uint32_t lines = 0;
     const BlockFault fault = check_document_block(block, lines);

@@ -84,6 +84,19 @@ std::optional<ElfTables> tables_of(const Bytes& file, std::string& error) {
         error = "its program or section header table lies outside the file";
         return std::nullopt;
     }
+    // The tables are changed in place: none may lie over the file header or over another.
+    const uint64_t header_end = l.word == 8 ? 64 : 52;
+    const uint64_t program_end = tables.program_table + tables.program_count * l.program_entry;
+    const uint64_t section_end = tables.section_table + tables.section_count * l.section_entry;
+    const bool apart =
+        tables.program_table >= header_end &&
+        (tables.section_count == 0 ||
+         (tables.section_table >= header_end &&
+          (section_end <= tables.program_table || tables.section_table >= program_end)));
+    if (!apart) {
+        error = "its program and section header tables lie over each other";
+        return std::nullopt;
+    }
     return tables;
 }
 
