@@ -76,11 +76,12 @@ VolumeCheck check_volumes(const DocumentBlock& block, const CarriedVolumes& area
             return check;
         }
         if (pages != nullptr) {
-            pages->leave(area.volume_bytes + place, 2 + characters);
+            pages->leave(area.volume_bytes, place + 2 + characters);
         }
         place += 2 + characters;
     }
     table.count = static_cast<uint8_t>(count);
+    table.end = place;
     check.volume = 0;
     return check;
 }

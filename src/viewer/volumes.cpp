@@ -17,8 +17,9 @@ void select_volume(ViewerState& v, uint8_t volume) {
         v.book_pick_count = v.pick_count;
     }
     if (v.volume > 1 && v.platform.volume_pages != nullptr) {
-        // The volume left is read again only when the viewer comes back to it.
-        v.platform.volume_pages->leave(v.text.text_area - 2, v.text.stored_length + 1u);
+        // The volume left is read again only when the viewer comes back to it; the pages of
+        // the others that reading it may have brought in are left with it.
+        v.platform.volume_pages->leave(v.volume_area.volume_bytes, v.volumes.end);
     }
     const bool to_printer = v.print_to_printer_allowed;
     const bool to_file = v.print_to_file_allowed;
