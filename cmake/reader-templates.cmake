@@ -3,8 +3,8 @@
 # that `tessel` finds its templates from its own folder in both. The debug build of the
 # template stays in template/ for the tests.
 
-# The target names of the machines: x86_64, aarch64, armhf, riscv64 (a toolchain file may
-# name its own, as windows-x86_64 does).
+# The target name of the machine built for: a toolchain file names its own (one of
+# cmake/targets.list); a native build takes it from the processor.
 if(NOT TESSEL_TARGET)
     if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
         set(TESSEL_TARGET x86_64)
@@ -18,10 +18,11 @@ if(NOT TESSEL_TARGET)
 endif()
 
 set(TESSEL_TEMPLATES_DIR ${CMAKE_BINARY_DIR}/lib/tessel)
-# The template's file name: tessel-reader, unless the target's toolchain file names another.
-if(NOT TESSEL_TEMPLATE_NAME)
-    set(TESSEL_TEMPLATE_NAME tessel-reader)
+# The template's file name, as the list of targets names it.
+if(NOT DEFINED TESSEL_TARGET_${TESSEL_TARGET}_TEMPLATE)
+    message(FATAL_ERROR "no target '${TESSEL_TARGET}' in ${TESSEL_TARGET_LIST}")
 endif()
+set(TESSEL_TEMPLATE_NAME ${TESSEL_TARGET_${TESSEL_TARGET}_TEMPLATE})
 set(TESSEL_INSTALLED_TEMPLATE ${TESSEL_TEMPLATES_DIR}/${TESSEL_TARGET}/${TESSEL_TEMPLATE_NAME})
 
 # The fingerprint is written by a small program of the build machine: this build's own, or

@@ -5,7 +5,6 @@
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
 set(TESSEL_TARGET pc)
-set(TESSEL_TEMPLATE_NAME tessel-reader.elf)
 set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_COMPILER gcc)
 set(TESSEL_PC_FLAGS "-m32 -march=i686 -mgeneral-regs-only -ffreestanding -fno-pic -fno-stack-protector")

@@ -6,7 +6,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/cross-target.cmake)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(TESSEL_TARGET windows-x86_64)
-set(TESSEL_TEMPLATE_NAME tessel-reader.exe)
 set(CMAKE_RC_COMPILER ${TESSEL_CROSS_TRIPLE}-windres)
 # The C and C++ runtimes linked in: no DLL of the compiler's beside the book.
 set(TESSEL_STATIC_LINK -static CACHE STRING "How the static reader is linked")

@@ -49,6 +49,8 @@ done
 E2E_SERVERS=0
 E2E_SOCKET="tessel-e2e-$$-0"
 E2E_DIR="$(mktemp -d)"
+# The project's scripts, for the list of targets (scripts/targets).
+E2E_SCRIPTS="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)"
 E2E_FAILURES=0
 
 # Every session runs on a server of its own, so that a server that is still shutting down is

@@ -110,12 +110,9 @@ e2e_check "the native book of volumes after Find" "North Vol 2/3" \
     "$(head -1 "$E2E_DIR/native.vfind" | sed 's/\x1b\[[0-9;]*m//g; s/  */ /g; s/ *$//')"
 
 ran=0
-for target in aarch64 armhf riscv64; do
-    case $target in
-    aarch64) qemu=qemu-aarch64 ;;
-    armhf) qemu=qemu-arm ;;
-    riscv64) qemu=qemu-riscv64 ;;
-    esac
+# Every target of the list whose books qemu-user runs here.
+while read -r target qemu; do
+    [ "$qemu" != "-" ] || continue
     if [ ! -f "$templates/$target/tessel-reader" ]; then
         echo "$target: skipped, no template in $templates (scripts/build-targets builds it)"
         continue
@@ -138,7 +135,7 @@ for target in aarch64 armhf riscv64; do
         same_file "$target: the book of volumes, screen $screen" "native.$screen" "$target.$screen"
     done
     ran=$((ran + 1))
-done
+done < <("$E2E_SCRIPTS/targets" qemu)
 echo "ran $ran other machine(s)"
 if [ "$ran" -eq 0 ]; then
     if [ -f "$templates/targets-asked-for" ]; then

@@ -9,16 +9,19 @@ prefix="$E2E_DIR/prefix"
 mkdir -p "$prefix/bin" "$prefix/lib/tessel"
 cp "$TESSEL_BIN/tessel" "$prefix/bin/"
 tessel="$prefix/bin/tessel"
-# The ending of a target's template and of the books for it: .elf for a PC with no
-# operating system.
-ending() { if [ "$1" = pc ]; then echo .elf; fi; }
+# The ending of a target's template and of the books for it, as the list of targets has it.
+ending() {
+    local ending
+    ending=$("$E2E_SCRIPTS/targets" ending "$1")
+    [ "$ending" = - ] || echo "$ending"
+}
 found=()
-for target in x86_64 aarch64 armhf riscv64 pc; do
+while read -r target; do
     if [ -f "$templates/$target/tessel-reader$(ending "$target")" ]; then
         cp -r "$templates/$target" "$prefix/lib/tessel/"
         found+=("$target")
     fi
-done
+done < <("$E2E_SCRIPTS/targets")
 echo "templates: ${found[*]}"
 
 printf '@title Tide tables\n@colours normal 1F highlight 1E bar 70\nHigh water {b 06:12}\n' >"$E2E_DIR/tides.tsl"
@@ -34,7 +37,7 @@ for target in "${found[@]}"; do
     book="$E2E_DIR/tides-$target$(ending "$target")"
     "$tessel" bind "$E2E_DIR/tides.tsl" --target "$target" -o "$book"
     e2e_check "$target: info names the machine" "$target" \
-        "$("$tessel" info "$book" | sed -n 's/^Machine: *\([a-z0-9_]*\) .*/\1/p')"
+        "$("$tessel" info "$book" | sed -n 's/^Machine: *\([a-z0-9_-]*\) .*/\1/p')"
     e2e_check "$target: verify" \
         "$book: a Tessel $("$tessel" --version | cut -d' ' -f2) reader for $target, as installed here; only the document and its settings differ" \
         "$("$tessel" verify "$book")"

@@ -1,5 +1,7 @@
 #include "book/program_machine.h"
 
+#include "book/reader_templates.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,12 @@
 namespace tessel {
 
 namespace {
+
+// The target `name` of the list of targets, with the machine in its words.
+ProgramMachine machine_named(const char* name) {
+    const TargetFacts* facts = target_facts(name);
+    return {name, facts != nullptr ? facts->words : name};
+}
 
 // The parts of the ELF identification and header that tell the machine.
 constexpr size_t class_offset = 4;
@@ -67,7 +75,7 @@ ProgramMachine machine_of_windows_program(const Bytes& file) {
         if (subsystem != pe_subsystem_console) {
             return {"", "a Windows program for x86-64 that is not a console program"};
         }
-        return {"windows-x86_64", "Windows on x86-64"};
+        return machine_named("windows-x86_64");
     }
     if (machine == pe_machine_i386) {
         return {"", "a Windows program for 32-bit x86"};
@@ -114,22 +122,22 @@ ProgramMachine machine_of_program(const Bytes& file) {
     if (elf_class == class_64) {
         switch (machine) {
         case machine_x86_64:
-            return {"x86_64", "x86-64"};
+            return machine_named("x86_64");
         case machine_aarch64:
-            return {"aarch64", "64-bit ARM"};
+            return machine_named("aarch64");
         case machine_riscv:
-            return {"riscv64", "64-bit RISC-V"};
+            return machine_named("riscv64");
         default:
             break;
         }
     } else if (machine == machine_i386) {
         if (has_multiboot_header(file)) {
-            return {"pc", "a PC with no operating system, 32-bit x86 multiboot"};
+            return machine_named("pc");
         }
         return {"", "an ELF program for 32-bit x86 that a multiboot loader cannot start"};
     } else if (machine == machine_arm) {
         if (little_endian_at(file, flags_offset_32, 4) & arm_hard_float_flag) {
-            return {"armhf", "32-bit ARM, hard float"};
+            return machine_named("armhf");
         }
         return {"", "an ELF program for 32-bit ARM with soft float"};
     }

@@ -9,7 +9,7 @@
 namespace tessel {
 
 struct ProgramMachine {
-    std::string target; // one of `target_names`; empty when the file is for none of them
+    std::string target; // one of `target_table`'s; empty when the file is for none of them
     std::string what;   // the machine in words ("64-bit ARM"), or why the file is for none
 };
 

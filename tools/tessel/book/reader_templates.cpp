@@ -7,23 +7,28 @@
 
 namespace tessel {
 
-bool is_target_name(const std::string& name) {
-    for (const char* target : target_names) {
-        if (name == target) {
-            return true;
+const TargetFacts* target_facts(const std::string& name) {
+    for (const TargetFacts& target : target_table) {
+        if (name == target.name) {
+            return &target;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool is_target_name(const std::string& name) {
+    return target_facts(name) != nullptr;
 }
 
 bool is_windows_target(const std::string& target) {
-    return target.starts_with("windows-");
+    const TargetFacts* facts = target_facts(target);
+    return facts != nullptr && facts->kind == TargetKind::pe;
 }
 
 std::string target_name_list() {
     std::string list;
-    for (const char* target : target_names) {
-        list += (list.empty() ? "" : ", ") + std::string(target);
+    for (const TargetFacts& target : target_table) {
+        list += (list.empty() ? "" : ", ") + std::string(target.name);
     }
     return list;
 }
@@ -37,14 +42,13 @@ std::string template_folder() {
 }
 
 std::string book_file_ending(const std::string& target) {
-    if (is_windows_target(target)) {
-        return ".exe";
-    }
-    return target == "pc" ? ".elf" : "";
+    const TargetFacts* facts = target_facts(target);
+    return facts != nullptr ? facts->book_ending : "";
 }
 
 std::string template_file_name(const std::string& target) {
-    return "tessel-reader" + book_file_ending(target);
+    const TargetFacts* facts = target_facts(target);
+    return facts != nullptr ? facts->template_file : "tessel-reader";
 }
 
 std::string template_path(const std::string& folder, const std::string& target) {
@@ -78,10 +82,10 @@ std::optional<std::string> build_tree_template() {
 
 std::vector<ReaderTemplate> templates_in(const std::string& folder) {
     std::vector<ReaderTemplate> found;
-    for (const char* target : target_names) {
-        const std::string path = template_path(folder, target);
+    for (const TargetFacts& target : target_table) {
+        const std::string path = template_path(folder, target.name);
         if (is_regular_file(path)) {
-            found.push_back({target, path});
+            found.push_back({target.name, path});
         }
     }
     return found;

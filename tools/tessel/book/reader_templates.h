@@ -5,18 +5,19 @@
 // with no operating system, which boots it). Each has its fingerprint beside it, in the same
 // name with .fingerprint added.
 
+#include "book/target_table.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace tessel {
 
-// The targets a book can be made for, in the order they are listed.
-inline constexpr const char* target_names[] = {"x86_64",  "aarch64", "armhf",
-                                               "riscv64", "pc",      "windows-x86_64"};
-
+// The targets a book can be made for are `target_table`'s, in its order.
+// The facts of target `name`, or nullptr when there is none of that name.
+const TargetFacts* target_facts(const std::string& name);
 bool is_target_name(const std::string& name);
-// True for the targets whose programs are Windows programs (their names begin "windows-").
+// True for the targets whose programs are Windows programs.
 bool is_windows_target(const std::string& target);
 // "x86_64, aarch64, armhf, riscv64, pc, windows-x86_64".
 std::string target_name_list();
@@ -43,7 +44,7 @@ struct ReaderTemplate {
 // `tessel` has none).
 std::optional<std::string> build_tree_template();
 
-// The templates that exist in `folder`, in the order of `target_names`.
+// The templates that exist in `folder`, in the order of `target_table`.
 std::vector<ReaderTemplate> templates_in(const std::string& folder);
 
 } // namespace tessel
