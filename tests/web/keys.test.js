@@ -8,8 +8,8 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { pcCodesOf, isReaderKey } = require("../../src/platform/web/host/keys.js");
 
-// The reader's own tables out of the built module: from code point to byte, and which
-// extended keys it acts on.
+// The reader's own tables out of the built module: its key table, and which extended keys it
+// acts on.
 function moduleTable() {
     const modulePath = process.env.TESSEL_WEB_MODULE ||
         path.join(__dirname, "../../build/bin/tessel-web.wasm");
@@ -21,11 +21,12 @@ function moduleTable() {
     }
     const instance = new WebAssembly.Instance(module, imports);
     return {
-        byteOfCharacter: (point) => instance.exports.tessel_byte_of_glyph(point),
+        keyTable: { namedKey: instance.exports.tessel_named_key,
+            textKey: instance.exports.tessel_text_key },
         readerActsOn: (scanCode) => instance.exports.tessel_reader_key(scanCode) !== 0,
     };
 }
-const { byteOfCharacter, readerActsOn } = moduleTable();
+const { keyTable, readerActsOn } = moduleTable();
 
 const plain = { shiftKey: false, ctrlKey: false, altKey: false, metaKey: false };
 const shift = { shiftKey: true };
@@ -96,6 +97,7 @@ const cases = [
     ["Ctrl-]", { key: "]", code: "BracketRight", ...ctrl }, [29]],
     ["Ctrl-6", { key: "6", code: "Digit6", ...ctrl }, [30]],
     ["Ctrl-1 has no code", { key: "1", code: "Digit1", ...ctrl }, null],
+    ["Ctrl with a letter beyond ASCII has no code", { key: "ß", code: "Minus", ...ctrl }, null],
     ["AltGr makes its character", { key: "@", code: "KeyQ", ...ctrl, ...alt }, [64]],
     ["a modifier alone", { key: "Shift", code: "ShiftLeft", ...shift }, null],
     ["a dead key", { key: "Dead", code: "BracketLeft" }, null],
@@ -106,7 +108,7 @@ const cases = [
 test("keyboard events become PC key codes", async (t) => {
     for (const [what, fields, expected] of cases) {
         await t.test(what, () => {
-            assert.deepStrictEqual(pcCodesOf({ ...plain, ...fields }, byteOfCharacter), expected);
+            assert.deepStrictEqual(pcCodesOf({ ...plain, ...fields }, keyTable), expected);
         });
     }
 });
@@ -164,7 +166,7 @@ const taken = [
 test("the page takes only the keys the reader acts on", async (t) => {
     for (const [what, fields, expected] of taken) {
         await t.test(what, () => {
-            assert.strictEqual(isReaderKey(pcCodesOf({ ...plain, ...fields }, byteOfCharacter),
+            assert.strictEqual(isReaderKey(pcCodesOf({ ...plain, ...fields }, keyTable),
                 readerActsOn), expected);
         });
     }

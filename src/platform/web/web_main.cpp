@@ -3,6 +3,7 @@
 #include "common/code_pages.h"
 #include "document/document_index.h"
 #include "document/volume_table.h"
+#include "platform/pc_key_table.h"
 #include "platform/web/link_label.h"
 #include "platform/web/web_platform.h"
 #include "viewer/reader_keys.h"
@@ -69,11 +70,42 @@ extern "C" __attribute__((export_name("tessel_glyph"))) uint32_t tessel_glyph(ui
     return static_cast<uint32_t>(tessel::glyph_of(static_cast<uint8_t>(byte), book_code_page()));
 }
 
-// The byte of the book's code page whose glyph is `code_point`, or -1: keys typed as
-// characters become bytes by the terminal's own table.
+// The byte of the book's code page whose glyph is `code_point`, or -1: the page's argument
+// text becomes bytes by the terminal's own table.
 extern "C" __attribute__((export_name("tessel_byte_of_glyph"))) int
 tessel_byte_of_glyph(uint32_t code_point) {
     return tessel::byte_of_glyph(static_cast<char32_t>(code_point), book_code_page());
+}
+
+// A key's PC code as the page reads it: -1 for none, a character as itself, an extended key as
+// 256 and its scan code.
+static int packed_key_code(const tessel::PcKeyCode& code) {
+    if (code.length == 0) {
+        return -1;
+    }
+    return code.length == 1 ? code.bytes[0] : 256 + code.bytes[1];
+}
+
+// The modifier bits of the key table for the modifiers held.
+static int modifiers_of(int shift, int ctrl, int alt) {
+    return (shift != 0 ? tessel::pc_key::shift : 0) | (ctrl != 0 ? tessel::pc_key::ctrl : 0) |
+           (alt != 0 ? tessel::pc_key::alt : 0);
+}
+
+// The PC code of named key `key` (F1 .. F12, the cursor and editing keys, keypad 5, in the
+// order of the key table's names) with the modifiers held, packed as above.
+extern "C" __attribute__((export_name("tessel_named_key"))) int
+tessel_named_key(int key, int shift, int ctrl, int alt) {
+    return packed_key_code(tessel::named_key_code(key, modifiers_of(shift, ctrl, alt)));
+}
+
+// The PC code of the character `code_point` typed with the modifiers held, packed as above:
+// Tab, Enter, Esc and Backspace by their control characters, other characters as their byte
+// in the book's code page.
+extern "C" __attribute__((export_name("tessel_text_key"))) int
+tessel_text_key(uint32_t code_point, int shift, int ctrl, int alt) {
+    return packed_key_code(tessel::text_key_code(static_cast<int>(code_point),
+                                                 modifiers_of(shift, ctrl, alt), book_code_page()));
 }
 
 // True when the reader acts on the extended key with `scan_code`: the page takes that key from

@@ -165,7 +165,9 @@
     // text the host shows or reads goes through these two.
     let glyphs = [];
     let byteOfCharacter = () => -1;
-    // And which extended keys the reader acts on, from the module too.
+    // And the module's key table (the PC codes of keys) and which extended keys the reader
+    // acts on, from the module too.
+    let keyTable = { namedKey: () => -1, textKey: () => -1 };
     let readerActsOn = () => false;
     function takeGlyphs(reader) {
         if (glyphs.length > 0) {
@@ -175,6 +177,8 @@
             glyphs.push(String.fromCodePoint(reader.exports.tessel_glyph(b)));
         }
         byteOfCharacter = (point) => reader.exports.tessel_byte_of_glyph(point);
+        keyTable = { namedKey: reader.exports.tessel_named_key,
+            textKey: reader.exports.tessel_text_key };
         readerActsOn = (scanCode) => reader.exports.tessel_reader_key(scanCode) !== 0;
     }
     let instance = null;
@@ -528,7 +532,7 @@
             (event.key === "Enter" || event.key === " "))) {
             return;
         }
-        const codes = tesselKeys.pcCodesOf(event, byteOfCharacter);
+        const codes = tesselKeys.pcCodesOf(event, keyTable);
         if (tesselKeys.isReaderKey(codes, readerActsOn)) {
             event.preventDefault();
             type(codes);
@@ -740,7 +744,7 @@
         }
         const codes = [];
         for (const character of keyText.value) {
-            const code = tesselKeys.pcCodesOf({ key: character }, byteOfCharacter);
+            const code = tesselKeys.pcCodesOf({ key: character }, keyTable);
             if (code && code[0] >= 32) {
                 codes.push(...code);
             }
