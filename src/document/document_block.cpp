@@ -59,6 +59,30 @@ consteval SettingsRecord make_delivered_settings() {
 DocumentBlock document_block = make_placeholder_block();
 extern const SettingsRecord settings_record;
 const SettingsRecord settings_record = make_delivered_settings();
+#ifdef TESSEL_SPLIT_VOLUME_AREA
+// The volume bytes in the zero-initialised data, and their header in the initialised data: the
+// marker, a count of 0, where the bytes lie as linked (the linker writes it), and 0 for a
+// segment as linked. The header is written by the assembler so that the linker can put the
+// distance from its field to the volume bytes into the file.
+extern "C" {
+__attribute__((visibility("hidden"))) uint8_t tessel_volume_bytes[volume_bytes_size];
+__attribute__((visibility("hidden"))) extern const VolumeHeader tessel_volume_header;
+}
+#define TESSEL_TEXT_OF(...) #__VA_ARGS__
+#define TESSEL_TEXT(...) TESSEL_TEXT_OF(__VA_ARGS__)
+asm(".pushsection .data.tessel_volume_header,\"aw\"\n"
+    ".balign 4\n"
+    ".globl tessel_volume_header\n"
+    ".hidden tessel_volume_header\n"
+    "tessel_volume_header:\n"
+    ".byte " TESSEL_TEXT(TESSEL_VOLUME_HEADER_MARKER) "\n"
+                                                      ".byte 0, 0, 0, 0\n"
+                                                      ".4byte tessel_volume_bytes - .\n"
+                                                      ".4byte 0\n"
+                                                      ".popsection\n");
+#undef TESSEL_TEXT
+#undef TESSEL_TEXT_OF
+#else
 // No volumes after the first: the marker, a count of 0 and zeros.
 extern const VolumeArea volume_area;
 const VolumeArea volume_area = {
@@ -68,6 +92,7 @@ const VolumeArea volume_area = {
     0,
     {},
 };
+#endif
 
 // The compiler must not fold the delivered values into the code: the file may have been
 // rewritten since it was linked. The empty asm hides where the pointer leads.
@@ -83,8 +108,14 @@ const DocumentBlock& carried_document_block() {
 const SettingsRecord& carried_settings_record() {
     return as_stored(settings_record);
 }
-const VolumeArea& carried_volume_area() {
-    return as_stored(volume_area);
+CarriedVolumes carried_volumes() {
+#ifdef TESSEL_SPLIT_VOLUME_AREA
+    const uint8_t* bytes = tessel_volume_bytes;
+    asm volatile("" : "+r"(bytes));
+    return {as_stored(tessel_volume_header).more_volumes, bytes};
+#else
+    return volumes_of(as_stored(volume_area));
+#endif
 }
 
 } // namespace tessel

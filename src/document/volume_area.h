@@ -1,9 +1,16 @@
 #pragma once
-// The volume area: where a book keeps its volumes after the first, in the reader's
-// initialised data beside the document block. Volume 1 is the document block itself; volumes
-// 2..N stand one after another in the area, each as a stored length (one more than its number
-// of characters, low byte first) followed by its characters. A book of one volume has a count
-// of 0 and an area of zeros.
+// The volume area: where a book keeps its volumes after the first. Volume 1 is the document
+// block itself; volumes 2..N stand one after another in the area's volume bytes, each as a
+// stored length (one more than its number of characters, low byte first) followed by its
+// characters. A book of one volume has a count of 0 and volume bytes of zeros.
+//
+// The reader carries the area in one of two forms, chosen when it is built:
+// - whole, in its initialised data beside the document block (`VolumeArea`), for program files
+//   whose loader `tessel` does not change;
+// - split (`VolumeHeader`): a small header in the initialised data and the volume bytes in the
+//   zero-initialised data, which costs the file nothing. `tessel` makes the file's image of the
+//   writable segment reach over the volume bytes it writes, so a book of one volume is as large
+//   as a reader without volumes.
 
 #include "document/document_format.h"
 
@@ -27,9 +34,33 @@ static_assert(sizeof(VolumeArea) == 3150072);
 constexpr int more_volumes_offset = 8;
 constexpr int volume_bytes_offset = 9;
 
-// The area this program's file carries, read through `carried_volume_area` for the same
-// reason as the block.
-extern const VolumeArea volume_area;
-const VolumeArea& carried_volume_area();
+struct VolumeHeader {
+    uint8_t marker[8];    // 08h "VOLHEAD"
+    uint8_t more_volumes; // the number of volumes after the first, 0..63
+    uint8_t unused[3];
+    // Where the volume bytes start, in bytes from this field's own first byte, as linked.
+    uint8_t bytes_from_here[4];
+    // The file size of the writable segment before `tessel` made it reach over the volume
+    // bytes; 0 while it is as linked.
+    uint8_t linked_segment_size[4];
+};
+static_assert(sizeof(VolumeHeader) == 20);
+
+constexpr int bytes_from_here_offset = 12;
+constexpr int linked_segment_size_offset = 16;
+
+// The volumes as the reader reads them, in either form.
+struct CarriedVolumes {
+    uint8_t more_volumes = 0;
+    const uint8_t* volume_bytes = nullptr; // `volume_bytes_size` bytes
+};
+
+inline CarriedVolumes volumes_of(const VolumeArea& area) {
+    return {area.more_volumes, area.volume_bytes};
+}
+
+// The volumes this program's file carries, read through `carried_volumes` for the same reason
+// as the block.
+CarriedVolumes carried_volumes();
 
 } // namespace tessel

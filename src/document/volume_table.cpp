@@ -33,8 +33,8 @@ bool links_stay_in_book(const DocumentText& text, uint32_t count) {
 
 } // namespace
 
-VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, VolumeTable& table,
-                          VolumePages* pages) {
+VolumeCheck check_volumes(const DocumentBlock& block, const CarriedVolumes& area,
+                          VolumeTable& table, VolumePages* pages) {
     VolumeCheck check;
     table.count = 1;
     if (area.more_volumes > most_volumes - 1) {
@@ -76,11 +76,12 @@ VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, Vo
             return check;
         }
         if (pages != nullptr) {
-            pages->leave(area.volume_bytes + place, 2 + characters);
+            pages->leave(area.volume_bytes, place + 2 + characters);
         }
         place += 2 + characters;
     }
     table.count = static_cast<uint8_t>(count);
+    table.end = place;
     check.volume = 0;
     return check;
 }
@@ -101,7 +102,7 @@ const char* describe_volume_fault(VolumeFault fault) {
     return "the volume table is invalid";
 }
 
-DocumentText volume_text(const DocumentBlock& block, const VolumeArea& area,
+DocumentText volume_text(const DocumentBlock& block, const CarriedVolumes& area,
                          const VolumeTable& table, uint32_t volume) {
     if (volume <= 1 || volume > table.count) {
         return text_of_block(block);

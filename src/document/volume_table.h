@@ -15,6 +15,8 @@ struct VolumeTable {
     uint8_t count = 1;
     // Where volume k's stored length stands in the area's volume bytes, for k = 2..count.
     uint32_t start[most_volumes + 1] = {};
+    // Where the last volume ends in the area's volume bytes.
+    uint32_t end = 0;
 };
 
 // Why a book's volumes cannot be shown, or `none`.
@@ -37,14 +39,15 @@ struct VolumeCheck {
 // Checks volumes 2..N of the area and fills `table`; volume 1 is checked by
 // `check_document_block`. With more than one volume, every link of every volume must lead
 // into a volume the book has. Each of volumes 2..N is read once and then left to `pages`,
-// when given.
-VolumeCheck check_volumes(const DocumentBlock& block, const VolumeArea& area, VolumeTable& table,
-                          VolumePages* pages = nullptr);
+// when given, with all read before it: a machine that maps more of the file than was read
+// when a page is read may have mapped pages of the volumes already left again.
+VolumeCheck check_volumes(const DocumentBlock& block, const CarriedVolumes& area,
+                          VolumeTable& table, VolumePages* pages = nullptr);
 // A one-line description of the fault for the reader's error message.
 const char* describe_volume_fault(VolumeFault fault);
 
 // Volume `volume` (1..count) of a book whose table `check_volumes` filled.
-DocumentText volume_text(const DocumentBlock& block, const VolumeArea& area,
+DocumentText volume_text(const DocumentBlock& block, const CarriedVolumes& area,
                          const VolumeTable& table, uint32_t volume);
 
 } // namespace tessel

@@ -21,8 +21,8 @@ bool block_can_be_shown(const DocumentBlock& block, const char* name) {
     return false;
 }
 
-bool volumes_can_be_shown(const DocumentBlock& block, const VolumeArea& area, VolumeTable& table,
-                          VolumePages* pages, const char* name) {
+bool volumes_can_be_shown(const DocumentBlock& block, const CarriedVolumes& area,
+                          VolumeTable& table, VolumePages* pages, const char* name) {
     const VolumeCheck check = check_volumes(block, area, table, pages);
     if (check.fault == VolumeFault::none) {
         return true;

@@ -16,7 +16,7 @@ bool block_can_be_shown(const DocumentBlock& block, const char* name);
 // True when the volumes of `area` can be shown beside `block`, with `table` filled and each
 // volume read once and left to `pages` (when given); otherwise says why as
 // `block_can_be_shown` does.
-bool volumes_can_be_shown(const DocumentBlock& block, const VolumeArea& area, VolumeTable& table,
-                          VolumePages* pages, const char* name);
+bool volumes_can_be_shown(const DocumentBlock& block, const CarriedVolumes& area,
+                          VolumeTable& table, VolumePages* pages, const char* name);
 
 } // namespace tessel

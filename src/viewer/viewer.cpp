@@ -37,10 +37,10 @@ int run_viewer(Platform& platform, const DocumentBlock& block, const SettingsRec
 }
 
 int run_viewer(Platform& platform, const DocumentBlock& block, const SettingsRecord& settings,
-               const VolumeArea* area, const VolumeTable& volumes) {
+               const CarriedVolumes* area, const VolumeTable& volumes) {
     ViewerState v(platform);
     if (area != nullptr) {
-        v.volume_area = area;
+        v.volume_area = *area;
         v.volumes = volumes;
     }
     set_up_screen(platform, v.screen);

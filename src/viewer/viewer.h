@@ -13,6 +13,6 @@ int run_viewer(Platform& platform, const DocumentBlock& block, const SettingsRec
 // The same for a book of several volumes: `volumes` is the table `check_volumes` filled for
 // `area`.
 int run_viewer(Platform& platform, const DocumentBlock& block, const SettingsRecord& settings,
-               const VolumeArea* area, const VolumeTable& volumes);
+               const CarriedVolumes* area, const VolumeTable& volumes);
 
 } // namespace tessel

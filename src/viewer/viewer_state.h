@@ -42,7 +42,7 @@ struct ViewerState : DocumentIndex {
     // The book's volumes: the table checked at start-up, the volume shown and its characters
     // (the block's text area while `text.text_area` is null). The index is the shown
     // volume's; the menu picks are volume 1's, their count kept while another is shown.
-    const VolumeArea* volume_area = nullptr;
+    CarriedVolumes volume_area;
     VolumeTable volumes;
     uint8_t volume = 1;
     DocumentText text;

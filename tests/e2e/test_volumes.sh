@@ -121,7 +121,7 @@ fi
 
 # A hostile volume table (a count of 65 volumes) is refused before the screen is touched.
 cp "$E2E_DIR/book" "$E2E_DIR/bad"
-area=$(grep -obUaP '\x08VOLUMES' "$E2E_DIR/bad" | head -1 | cut -d: -f1)
+area=$(grep -obUaP '\x08VOLHEAD' "$E2E_DIR/bad" | head -1 | cut -d: -f1)
 printf '\x40' | dd of="$E2E_DIR/bad" bs=1 seek=$((area + 8)) conv=notrunc status=none
 status=0
 "$E2E_DIR/bad" >"$E2E_DIR/bad.out" 2>"$E2E_DIR/bad.err" </dev/null || status=$?

@@ -44,7 +44,7 @@ uint16_t word_at(const uint8_t* bytes) {
 void check_table(const DocumentBlock& block, const VolumeArea& area, const VolumeTable& table) {
     check(table.count >= 1 && table.count <= most_volumes, "a volume count out of range");
     for (uint32_t k = 2; k <= table.count; ++k) {
-        const DocumentText text = volume_text(block, area, table, k);
+        const DocumentText text = volume_text(block, volumes_of(area), table, k);
         check(text.text_area >= area.volume_bytes &&
                   text.text_area + text.area_size <= area.volume_bytes + volume_bytes_size,
               "a volume outside the area");
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto table = std::make_unique<VolumeTable>();
     WatchedPages pages(*area);
-    const VolumeCheck result = check_volumes(*block, *area, *table, &pages);
+    const VolumeCheck result = check_volumes(*block, volumes_of(*area), *table, &pages);
     if (result.fault != VolumeFault::none) {
         check(describe_volume_fault(result.fault) != nullptr, "a fault without a description");
         return 0;
@@ -122,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.setting_bytes[print_to_file_allowed_byte] = 1;
     const auto block_before = std::make_unique<DocumentBlock>(*block);
     try {
-        run_viewer(fake.platform(), *block, settings, area.get(), *table);
+        const CarriedVolumes carried = volumes_of(*area);
+        run_viewer(fake.platform(), *block, settings, &carried, *table);
     } catch (const KeyScriptExhausted&) {
         // The script ended inside a dialog that Esc does not leave.
     }

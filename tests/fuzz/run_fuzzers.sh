@@ -35,6 +35,7 @@ targets=(
     "fuzz_key_decoder"
     "fuzz_tessel_source"
     "fuzz_markdown_import"
+    "fuzz_volume_segment -max_len=4096"
 )
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tessel-fuzz.XXXXXX")"

@@ -3,6 +3,7 @@
 // and info of every volume, and hostile volume tables refused.
 
 #include "book/fingerprint.h"
+#include "book/volume_segment.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
 #include "document/volume_area.h"
@@ -22,8 +23,9 @@ size_t offset_of(const Bytes& file, const uint8_t* marker, size_t size) {
 size_t block_offset(const Bytes& file) {
     return offset_of(file, image_marker_bytes, sizeof image_marker_bytes) - image_marker_offset;
 }
-size_t area_offset(const Bytes& file) {
-    return offset_of(file, volume_marker_bytes, sizeof volume_marker_bytes);
+// The reader keeps its volumes in its zero-initialised data, found through their header.
+size_t header_offset(const Bytes& file) {
+    return offset_of(file, volume_header_marker_bytes, sizeof volume_header_marker_bytes);
 }
 Bytes slice(const Bytes& file, size_t at, size_t size) {
     return Bytes(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at + size));
@@ -62,13 +64,19 @@ TEST_F(VolumesTest, ABookOfOneVolumeIsWhatItAlwaysWas) {
         ASSERT_EQ(book.size(), reader.size());
         const size_t settings =
             offset_of(book, settings_marker_bytes, sizeof settings_marker_bytes);
+        // Every byte outside the block and the record is the template's.
+        Bytes rest = book;
+        Bytes template_rest = reader;
+        for (const auto& [at, size] : {std::pair{block_offset(book), sizeof(DocumentBlock)},
+                                       std::pair{settings, sizeof(SettingsRecord)}}) {
+            std::fill_n(rest.begin() + static_cast<long>(at), size, 0);
+            std::fill_n(template_rest.begin() + static_cast<long>(at), size, 0);
+        }
+        EXPECT_TRUE(rest == template_rest) << c.source;
         EXPECT_EQ(sha256_hex(slice(book, block_offset(book), sizeof(DocumentBlock))),
                   c.block_sha256)
             << c.source;
         EXPECT_EQ(sha256_hex(slice(book, settings, sizeof(SettingsRecord))), c.settings_sha256)
-            << c.source;
-        EXPECT_EQ(slice(book, area_offset(book), sizeof(VolumeArea)),
-                  slice(reader, area_offset(reader), sizeof(VolumeArea)))
             << c.source;
     }
 }
@@ -121,8 +129,9 @@ TEST_F(VolumesTest, VolumesAndTheirLinksBindExtractAndBindAgain) {
         << err_;
     const Bytes raw = read("raw");
     const Bytes book = read("book");
-    EXPECT_EQ(slice(raw, area_offset(raw), sizeof(VolumeArea)),
-              slice(book, area_offset(book), sizeof(VolumeArea)));
+    const size_t header = header_offset(book);
+    ASSERT_EQ(header_offset(raw), header);
+    EXPECT_EQ(slice(raw, header, raw.size() - header), slice(book, header, book.size() - header));
 
     ASSERT_EQ(run({"info", path("book")}), 0) << err_;
     EXPECT_NE(out_.find("Volumes:        3 of 64"), std::string::npos) << out_;
@@ -214,8 +223,14 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
               0)
         << err_;
     const Bytes good = read("book");
-    const size_t area = area_offset(good);
-    const size_t first = area + volume_bytes_offset;
+    const size_t header = header_offset(good);
+    const uint8_t second[] = "#Second";
+    const size_t first = offset_of(good, second, sizeof second - 1) - 2;
+    std::string error;
+    const auto segment = volume_segment_of(good, header, error);
+    ASSERT_TRUE(segment) << error;
+    // The template is a 64-bit ELF program: its segment's file size at 32 in its entry.
+    const size_t segment_entry = segment->entry;
     struct Case {
         const char* what;
         std::vector<std::pair<size_t, uint8_t>> bytes;
@@ -223,7 +238,7 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
     };
     const Case cases[] = {
         {"a count past the limit",
-         {{area + more_volumes_offset, 64}},
+         {{header + more_volumes_offset, 64}},
          "the volume table names more than 64 volumes (it names 65)"},
         {"a stored length of 1",
          {{first, 1}, {first + 1, 0}},
@@ -232,11 +247,26 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
          {{first, 0x51}, {first + 1, 0xC3}},
          "volume 2: the stored length of the document block is above 50,000"},
         {"a count that runs into the zeros",
-         {{area + more_volumes_offset, 3}},
+         {{header + more_volumes_offset, 3}},
          "volume 4: the document block holds no document"},
         {"a link into volume 5",
          {{first + 2 + 15, '5'}},
          "volume 2: a link of the volume leads into a volume the book does not have"},
+        {"volume bytes far past the writable segment",
+         {{header + bytes_from_here_offset + 3, 0x40}},
+         "its volume header points outside every writable segment of the program"},
+        {"volume bytes before the writable segment",
+         {{header + bytes_from_here_offset + 3, 0xC0}},
+         "its volume header points outside every writable segment of the program"},
+        {"a segment as linked larger than the segment",
+         {{header + linked_segment_size_offset + 3, 0x40}},
+         "its volume header records a segment larger than the segment"},
+        {"a writable segment that claims more of the file than there is",
+         {{segment_entry + 32 + 5, 0x01}},
+         "its volume header lies in no segment the program loads"},
+        {"program headers outside the file",
+         {{0x20 + 4, 0x01}},
+         "its program or section header table lies outside the file"},
     };
     for (const Case& c : cases) {
         Bytes bad = good;

@@ -37,8 +37,8 @@ const char* loader_command_line(uint32_t magic, const MultibootInformation* info
 
 // Why the book this file carries cannot be shown, or an empty text when it can: volume 1 is
 // the document block, volumes 2..N are checked in the volume area and entered in `volumes`.
-tessel::ShortString book_fault(const tessel::DocumentBlock& block, const tessel::VolumeArea& area,
-                               tessel::VolumeTable& volumes) {
+tessel::ShortString book_fault(const tessel::DocumentBlock& block,
+                               const tessel::CarriedVolumes& area, tessel::VolumeTable& volumes) {
     using namespace tessel;
     uint32_t lines = 0;
     const BlockFault fault = check_document_block(block, lines);
@@ -68,7 +68,7 @@ extern "C" [[noreturn]] void tessel_pc_main(uint32_t magic,
     pc::PcPlatform machine(loader_command_line(magic, information));
     Console& console = machine.platform().console;
     const DocumentBlock& block = carried_document_block();
-    const VolumeArea& area = carried_volume_area();
+    const CarriedVolumes area = carried_volumes();
     VolumeTable volumes;
     const ShortString fault = book_fault(block, area, volumes);
     if (fault.length() != 0) {

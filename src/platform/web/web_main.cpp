@@ -45,7 +45,7 @@ extern "C" __attribute__((export_name("tessel_run"))) int tessel_run() {
         page.platform().console.write_text(message);
         return 1;
     }
-    const VolumeArea& area = carried_volume_area();
+    const CarriedVolumes area = carried_volumes();
     VolumeTable volumes;
     const VolumeCheck check = check_volumes(block, area, volumes);
     if (check.fault != VolumeFault::none) {

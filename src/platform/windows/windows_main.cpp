@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     if (!block_can_be_shown(block, name.c_str())) {
         return 1;
     }
-    const VolumeArea& area = carried_volume_area();
+    const CarriedVolumes area = carried_volumes();
     VolumeTable volumes;
     WorkingSetVolumePages pages;
     if (!volumes_can_be_shown(block, area, volumes, &pages, name.c_str())) {

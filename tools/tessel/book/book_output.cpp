@@ -45,7 +45,7 @@ std::optional<ReaderImage> load_reader(const std::string& path, bool need_settin
 
 bool set_book_volumes(ReaderImage& book, const std::vector<Bytes>& more_volumes,
                       const std::string& reader, std::ostream& err) {
-    if (!book.volumes_offset) {
+    if (!book.has_volume_area()) {
         if (more_volumes.empty()) {
             return true;
         }
@@ -53,7 +53,10 @@ bool set_book_volumes(ReaderImage& book, const std::vector<Bytes>& more_volumes,
             << "one volume only\n";
         return false;
     }
-    book.set_more_volumes(more_volumes);
+    if (const auto fault = book.set_more_volumes(more_volumes)) {
+        err << "tessel: " << reader << ": " << *fault << '\n';
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "book/fingerprint.h"
 
+#include "book/volume_segment.h"
 #include "document/document_block.h"
 #include "document/volume_area.h"
 
@@ -31,11 +32,27 @@ std::optional<size_t> offset_in(const std::string& text) {
 } // namespace
 
 BookPlaces places_of(const ReaderImage& image) {
-    return {image.block_offset, image.settings_offset, image.volumes_offset};
+    return {image.block_offset, image.settings_offset, image.volumes_offset,
+            image.volume_header_offset};
 }
 
 Bytes program_code_bytes(const Bytes& file, const BookPlaces& places) {
     Bytes code = file;
+    if (places.volume_header_offset) {
+        // The file as the template was, where its headers allow it; else as it is, which
+        // then differs from the template.
+        const size_t header = *places.volume_header_offset;
+        std::string error;
+        const auto segment = volume_segment_of(code, header, error);
+        if (segment && segment->linked_size != 0) {
+            Bytes linked = code;
+            if (resize_volume_segment(linked, *segment, segment->linked_size, error)) {
+                code = std::move(linked);
+            }
+        }
+        blank(code, header + more_volumes_offset, header + bytes_from_here_offset);
+        blank(code, header + linked_segment_size_offset, header + sizeof(VolumeHeader));
+    }
     const size_t block = places.block_offset;
     blank(code, block, block + image_marker_offset);
     blank(code, block + text_area_offset, block + sizeof(DocumentBlock));
@@ -83,6 +100,9 @@ std::string fingerprint_file_text(const FingerprintRecord& record) {
     if (record.places.volumes_offset) {
         text += "volumes " + std::to_string(*record.places.volumes_offset) + "\n";
     }
+    if (record.places.volume_header_offset) {
+        text += "volume-header " + std::to_string(*record.places.volume_header_offset) + "\n";
+    }
     return text;
 }
 
@@ -110,6 +130,9 @@ std::optional<FingerprintRecord> read_fingerprint_text(const std::string& text) 
         } else if (key == "volumes") {
             record.places.volumes_offset = offset_in(value);
             offsets_fine = offsets_fine && record.places.volumes_offset;
+        } else if (key == "volume-header") {
+            record.places.volume_header_offset = offset_in(value);
+            offsets_fine = offsets_fine && record.places.volume_header_offset;
         }
     }
     const bool well_formed = record.sha256.size() == 64 &&

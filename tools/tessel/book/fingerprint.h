@@ -2,7 +2,10 @@
 // The fingerprint of a reader's file: the SHA-256 of the file with every byte that binding a
 // book may change blanked to zeros: the document block's stored length, text area and colour
 // defaults, the settings record after its marker, and the volume area after its marker (volumes
-// 2..N are document, never code), each at its offset in the reader's file.
+// 2..N are document, never code), each at its offset in the reader's file. Where the volumes
+// lie in the zero-initialised data, the header's count and record of the segment as linked are
+// blanked, and the bytes by which the book's file reaches over the volumes are left out: the
+// file is taken as it was before they were written.
 // Two files with the same fingerprint at the same places carry the same program code; they
 // differ at most in their document and its settings. Nothing here depends on the kind of
 // program file (ELF of any width, a PE .exe…): a template is described by where its block and
@@ -21,6 +24,8 @@ struct BookPlaces {
     std::optional<size_t> settings_offset; // the settings record's first byte, where it has one
     std::optional<size_t> volumes_offset =
         std::nullopt; // the volume area's first byte, where it has one
+    std::optional<size_t> volume_header_offset =
+        std::nullopt; // the volume header's first byte, where it has one
 };
 
 BookPlaces places_of(const ReaderImage& image);
@@ -43,6 +48,7 @@ std::string fingerprint_of(const ReaderImage& image);
 //   block OFFSET
 //   settings OFFSET     (no line when the template has no settings record)
 //   volumes OFFSET      (no line when the template has no volume area)
+//   volume-header OFFSET (no line when the template has no volume header)
 // with the offsets in decimal.
 struct FingerprintRecord {
     std::string sha256;

@@ -1,5 +1,7 @@
 #include "book/reader_image.h"
 
+#include "book/volume_segment.h"
+
 #include "document/block_markers.h"
 #include "document/volume_area.h"
 #include "document/volume_table.h"
@@ -34,14 +36,37 @@ void ReaderImage::set_document(const Bytes& document) {
     block()[1] = static_cast<uint8_t>(length >> 8);
 }
 
+std::optional<CarriedVolumeCopy> carried_volume_copy(const ReaderImage& image, std::string& error) {
+    CarriedVolumeCopy copy;
+    if (image.volumes_offset) {
+        const uint8_t* area = image.bytes.data() + *image.volumes_offset;
+        copy.more_volumes = area[more_volumes_offset];
+        copy.volume_bytes.assign(area + volume_bytes_offset,
+                                 area + volume_bytes_offset + volume_bytes_size);
+        return copy;
+    }
+    if (!image.volume_header_offset) {
+        copy.volume_bytes.assign(volume_bytes_size, 0);
+        return copy;
+    }
+    const auto segment = volume_segment_of(image.bytes, *image.volume_header_offset, error);
+    if (!segment) {
+        return std::nullopt;
+    }
+    copy.more_volumes = image.bytes[*image.volume_header_offset + more_volumes_offset];
+    copy.volume_bytes = volume_bytes_of(image.bytes, *segment, volume_bytes_size);
+    return copy;
+}
+
 std::vector<Bytes> ReaderImage::more_volumes() const {
     std::vector<Bytes> volumes;
-    if (!volumes_offset || volume_fault(*this)) {
+    std::string error;
+    const auto copy = carried_volume_copy(*this, error);
+    if (!has_volume_area() || !copy || volume_fault(*this)) {
         return volumes;
     }
-    const uint8_t* area = bytes.data() + *volumes_offset;
-    const uint8_t* at = area + volume_bytes_offset;
-    for (int k = 0; k < area[more_volumes_offset]; ++k) {
+    const uint8_t* at = copy->volume_bytes.data();
+    for (int k = 0; k < copy->more_volumes; ++k) {
         const size_t length = static_cast<size_t>(at[0] | (at[1] << 8));
         volumes.emplace_back(at + 2, at + 1 + length);
         at += 1 + length;
@@ -49,31 +74,103 @@ std::vector<Bytes> ReaderImage::more_volumes() const {
     return volumes;
 }
 
-void ReaderImage::set_more_volumes(const std::vector<Bytes>& volumes) {
-    uint8_t* area = bytes.data() + *volumes_offset;
-    uint8_t* at = area + volume_bytes_offset;
-    std::fill(at, at + volume_bytes_size, static_cast<uint8_t>(0));
-    area[more_volumes_offset] = static_cast<uint8_t>(volumes.size());
+namespace {
+
+// The volumes as the area stores them.
+Bytes stored_volumes(const std::vector<Bytes>& volumes) {
+    Bytes stored;
     for (const Bytes& volume : volumes) {
         const size_t length = volume.size() + 1;
-        at[0] = static_cast<uint8_t>(length & 0xFF);
-        at[1] = static_cast<uint8_t>(length >> 8);
-        std::copy(volume.begin(), volume.end(), at + 2);
-        at += 2 + volume.size();
+        stored.push_back(static_cast<uint8_t>(length & 0xFF));
+        stored.push_back(static_cast<uint8_t>(length >> 8));
+        stored.insert(stored.end(), volume.begin(), volume.end());
+    }
+    return stored;
+}
+
+void write_word(Bytes& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
     }
 }
 
-std::optional<std::string> volume_fault(const ReaderImage& image) {
-    if (!image.volumes_offset) {
+} // namespace
+
+std::optional<std::string> ReaderImage::set_more_volumes(const std::vector<Bytes>& volumes) {
+    const Bytes stored = stored_volumes(volumes);
+    if (stored.size() > static_cast<size_t>(volume_bytes_size)) {
+        return std::string("the volumes do not fit in the volume area");
+    }
+    if (volumes_offset) {
+        uint8_t* area = bytes.data() + *volumes_offset;
+        uint8_t* at = area + volume_bytes_offset;
+        std::fill(at, at + volume_bytes_size, static_cast<uint8_t>(0));
+        std::copy(stored.begin(), stored.end(), at);
+        area[more_volumes_offset] = static_cast<uint8_t>(volumes.size());
         return std::nullopt;
     }
-    // The reader's own check, on copies of the block and the area.
+    if (!volume_header_offset) {
+        return std::string("this reader has no volume area");
+    }
+    const size_t header = *volume_header_offset;
+    std::string error;
+    auto segment = volume_segment_of(bytes, header, error);
+    Bytes changed = bytes;
+    // Back to the segment as linked, then as far as the volumes reach.
+    if (segment && segment->linked_size != 0) {
+        if (!resize_volume_segment(changed, *segment, segment->linked_size, error)) {
+            return error;
+        }
+        write_word(changed, header + linked_segment_size_offset, 0);
+        segment = volume_segment_of(changed, header, error);
+    }
+    if (segment && !stored.empty()) {
+        const uint64_t needed = segment->bytes_at + stored.size();
+        const uint64_t size = grown_segment_size(*segment, needed);
+        if (size != segment->file_size) {
+            if (!resize_volume_segment(changed, *segment, size, error)) {
+                return error;
+            }
+            write_word(changed, header + linked_segment_size_offset,
+                       static_cast<uint32_t>(segment->file_size));
+            segment = volume_segment_of(changed, header, error);
+        }
+    }
+    if (!segment) {
+        return error;
+    }
+    const uint64_t held =
+        segment->file_size > segment->bytes_at
+            ? std::min<uint64_t>(volume_bytes_size, segment->file_size - segment->bytes_at)
+            : 0;
+    if (held < stored.size()) {
+        return std::string("the volumes would reach past the end of the program's writable "
+                           "segment");
+    }
+    const auto at =
+        changed.begin() + static_cast<std::ptrdiff_t>(segment->file_offset + segment->bytes_at);
+    std::fill(at, at + static_cast<std::ptrdiff_t>(held), static_cast<uint8_t>(0));
+    std::copy(stored.begin(), stored.end(), at);
+    changed[header + more_volumes_offset] = static_cast<uint8_t>(volumes.size());
+    bytes = std::move(changed);
+    return std::nullopt;
+}
+
+std::optional<std::string> volume_fault(const ReaderImage& image) {
+    if (!image.has_volume_area()) {
+        return std::nullopt;
+    }
+    std::string error;
+    const auto copy = carried_volume_copy(image, error);
+    if (!copy) {
+        return error;
+    }
+    // The reader's own check, on copies of the block and the volumes.
     auto block = std::make_unique<DocumentBlock>();
     std::memcpy(block.get(), image.block(), sizeof(DocumentBlock));
-    auto area = std::make_unique<VolumeArea>();
-    std::memcpy(area.get(), image.bytes.data() + *image.volumes_offset, sizeof(VolumeArea));
     auto table = std::make_unique<VolumeTable>();
-    const VolumeCheck check = check_volumes(*block, *area, *table);
+    const VolumeCheck check =
+        check_volumes(*block, {copy->more_volumes, copy->volume_bytes.data()}, *table);
     switch (check.fault) {
     case VolumeFault::none:
         return std::nullopt;
@@ -133,6 +230,28 @@ std::optional<ReaderImage> locate_reader_parts(FileContents contents, bool need_
             image.volumes_offset = at;
         }
     }
+    // The volume header: the first outside the block. Settings markers in the volumes the
+    // file's writable segment holds are document, not a record.
+    std::optional<std::pair<size_t, size_t>> split_volumes;
+    if (!image.volumes_offset) {
+        for (const size_t at : find_all(contents.bytes, volume_header_marker_bytes,
+                                        sizeof volume_header_marker_bytes)) {
+            const bool before = at + sizeof(VolumeHeader) <= image.block_offset;
+            const bool after = at >= image.block_offset + sizeof(DocumentBlock);
+            if ((before || after) && at + sizeof(VolumeHeader) <= contents.bytes.size() &&
+                !image.volume_header_offset) {
+                image.volume_header_offset = at;
+            }
+        }
+        std::string ignored;
+        if (image.volume_header_offset) {
+            if (const auto segment =
+                    volume_segment_of(contents.bytes, *image.volume_header_offset, ignored)) {
+                const size_t begin = segment->file_offset + segment->bytes_at;
+                split_volumes = {begin, segment->file_offset + segment->file_size};
+            }
+        }
+    }
     if (need_settings) {
         const auto records =
             find_all(contents.bytes, settings_marker_bytes, sizeof settings_marker_bytes);
@@ -142,7 +261,9 @@ std::optional<ReaderImage> locate_reader_parts(FileContents contents, bool need_
             const bool after = at >= image.block_offset + sizeof(DocumentBlock);
             const bool in_volumes = image.volumes_offset && at >= *image.volumes_offset &&
                                     at < *image.volumes_offset + sizeof(VolumeArea);
-            if ((before || after) && !in_volumes &&
+            const bool in_split_volumes =
+                split_volumes && at >= split_volumes->first && at < split_volumes->second;
+            if ((before || after) && !in_volumes && !in_split_volumes &&
                 at + sizeof(SettingsRecord) <= contents.bytes.size()) {
                 outside.push_back(at);
             }

@@ -1,6 +1,7 @@
 #pragma once
-// A reader's file as bytes, with the places of its document block and its settings record,
-// found by their markers. A book is such a file too: every book can serve as a template.
+// A reader's file as bytes, with the places of its document block, its settings record and its
+// volume area (whole, or its header), found by their markers. A book is such a file too: every book
+// can serve as a template.
 
 #include "document/document_block.h"
 #include "support/file_access.h"
@@ -17,6 +18,10 @@ struct ReaderImage {
     size_t block_offset = 0;               // where the 50,011-byte block starts
     std::optional<size_t> settings_offset; // where the settings record starts
     std::optional<size_t> volumes_offset;  // where the volume area starts, in a reader with one
+    // where the volume header starts, in a reader whose zero-initialised data holds the volumes
+    std::optional<size_t> volume_header_offset;
+
+    bool has_volume_area() const { return volumes_offset || volume_header_offset; }
 
     uint8_t* block() { return bytes.data() + block_offset; }
     const uint8_t* block() const { return bytes.data() + block_offset; }
@@ -33,10 +38,21 @@ struct ReaderImage {
     // Volumes 2..N as the volume area holds them (none in a book of one volume, or where the
     // area's count or lengths are out of bounds: `volume_fault` says so).
     std::vector<Bytes> more_volumes() const;
-    // Writes volumes 2..N into the volume area, zeros after them, and sets the count. The
-    // caller has checked that they fit.
-    void set_more_volumes(const std::vector<Bytes>& volumes);
+    // Writes volumes 2..N into the volume area, zeros after them, and sets the count; where the
+    // volumes lie in the zero-initialised data, the file's image of that data first goes back to
+    // what it was as linked and then reaches over the volumes written, and no further. The
+    // caller has checked that the volumes fit; a file whose headers do not allow it is left
+    // alone, with the reason returned.
+    std::optional<std::string> set_more_volumes(const std::vector<Bytes>& volumes);
 };
+
+// The count of volumes after the first and the volume bytes as the reader sees them, or
+// nothing and the reason in `error`.
+struct CarriedVolumeCopy {
+    uint8_t more_volumes = 0;
+    Bytes volume_bytes;
+};
+std::optional<CarriedVolumeCopy> carried_volume_copy(const ReaderImage& image, std::string& error);
 
 // Why the volume area of `image` cannot be read, or nothing.
 std::optional<std::string> volume_fault(const ReaderImage& image);

@@ -1,0 +1,45 @@
+#pragma once
+// The writable segment of an ELF reader whose zero-initialised data holds the volume bytes: found
+// through the volume header, and made to reach in the file over as many of the volume bytes as
+// a book needs. Zero-initialised bytes written as zeros mean the same to the program, so a
+// segment grown by zeros and volumes loads as the reader did, with the volumes in place.
+
+#include "support/file_access.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tessel {
+
+struct VolumeSegment {
+    bool wide = false;        // ELF64, else ELF32
+    size_t entry = 0;         // where its program header stands in the file
+    uint64_t file_offset = 0; // p_offset
+    uint64_t file_size = 0;   // p_filesz
+    uint64_t memory_size = 0; // p_memsz
+    uint64_t bytes_at = 0;    // where the volume bytes start, from the segment's start
+    uint32_t linked_size = 0; // the header's record of the file size as linked, or 0
+};
+
+// The segment of the volume header at `header_offset` in `file`; on a file whose headers or
+// volume header point anywhere but into such a segment, nothing and a message in `error`.
+std::optional<VolumeSegment> volume_segment_of(const Bytes& file, size_t header_offset,
+                                               std::string& error);
+
+// The `size` volume bytes as the program sees them: those the file holds, zeros after.
+Bytes volume_bytes_of(const Bytes& file, const VolumeSegment& segment, size_t size);
+
+// The file size that covers the first `needed` bytes of the segment: the segment's own when it
+// does already, else grown in steps that keep what follows aligned, at most its memory size.
+uint64_t grown_segment_size(const VolumeSegment& segment, uint64_t needed);
+
+// Gives the segment the file size `size` (at least what it holds before the volume bytes, at
+// most its memory size) by inserting zeros at its file end or taking bytes away there, and
+// moves what follows: the program headers and sections after it and the section header table.
+// Refuses, with a message, a file in which anything else the program loads follows the segment
+// or a part lies across its end.
+bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t size,
+                           std::string& error);
+
+} // namespace tessel
