@@ -168,6 +168,24 @@ std::optional<VolumeSegment> volume_segment_of(const Bytes& file, size_t header_
             error = "its volume header records a segment larger than the segment";
             return std::nullopt;
         }
+        // The volumes are written over the bytes the file holds of them: those may not be
+        // the file's headers, its tables or the volume header.
+        if (found.file_size > found.bytes_at) {
+            const uint64_t start = found.file_offset + found.bytes_at;
+            const uint64_t end =
+                found.file_offset +
+                std::min<uint64_t>(found.file_size, found.bytes_at + volume_bytes_size);
+            const auto over = [&](uint64_t from, uint64_t length) {
+                return length > 0 && from < end && start < from + length;
+            };
+            if (over(0, l.word == 8 ? 64 : 52) ||
+                over(tables->program_table, tables->program_count * l.program_entry) ||
+                over(tables->section_table, tables->section_count * l.section_entry) ||
+                over(header_offset, sizeof(VolumeHeader))) {
+                error = "its volume bytes lie over the program's headers";
+                return std::nullopt;
+            }
+        }
         return found;
     }
     error = "its volume header points outside every writable segment of the program";
