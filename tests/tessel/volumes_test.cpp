@@ -231,10 +231,37 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
     ASSERT_TRUE(segment) << error;
     // The template is a 64-bit ELF program: its segment's file size at 32 in its entry.
     const size_t segment_entry = segment->entry;
+    // The zero-initialised data section that moves with the segment's end: its type at 4 and
+    // its file offset at 24 in its entry.
+    const auto number = [&](size_t at, size_t size) {
+        uint64_t value = 0;
+        for (size_t i = size; i-- > 0;) {
+            value = value << 8 | good[at + i];
+        }
+        return value;
+    };
+    size_t zero_data = 0;
+    for (uint64_t k = 0; k < number(0x3C, 2); ++k) {
+        const size_t entry = static_cast<size_t>(number(0x28, 8) + k * 64);
+        if (number(entry + 4, 4) == 8 &&
+            number(entry + 24, 8) >= segment->file_offset + segment->file_size) {
+            zero_data = entry;
+            break;
+        }
+    }
+    ASSERT_NE(zero_data, 0U);
+    // Bound again with a larger book, the segment grows further than it was taken back.
+    std::string more = three_volumes;
+    more += "@volume\n";
+    for (int line = 0; line < 40; ++line) {
+        more += "A line of the fourth volume, long enough to grow the segment.\n";
+    }
+    write("more.tsl", more);
     struct Case {
         const char* what;
         std::vector<std::pair<size_t, uint8_t>> bytes;
         const char* message;
+        bool bound_again = false;
     };
     const Case cases[] = {
         {"a count past the limit",
@@ -267,6 +294,22 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
         {"program headers outside the file",
          {{0x20 + 4, 0x01}},
          "its program or section header table lies outside the file"},
+        {"volume bytes over the volume header",
+         {{header + bytes_from_here_offset, static_cast<uint8_t>(-bytes_from_here_offset)},
+          {header + bytes_from_here_offset + 1, 0xFF},
+          {header + bytes_from_here_offset + 2, 0xFF},
+          {header + bytes_from_here_offset + 3, 0xFF}},
+         "its volume bytes lie over the program's headers"},
+        {"zero-initialised data at an offset that a growth would wrap round",
+         {{zero_data + 24 + 1, 0xFF},
+          {zero_data + 24 + 2, 0xFF},
+          {zero_data + 24 + 3, 0xFF},
+          {zero_data + 24 + 4, 0xFF},
+          {zero_data + 24 + 5, 0xFF},
+          {zero_data + 24 + 6, 0xFF},
+          {zero_data + 24 + 7, 0xFF}},
+         "a part of the program file has an offset too large to move",
+         true},
     };
     for (const Case& c : cases) {
         Bytes bad = good;
@@ -274,11 +317,15 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
             bad[at] = value;
         }
         write("bad", bad);
-        const std::vector<std::vector<std::string>> commands = {
+        const std::vector<std::vector<std::string>> read_commands = {
             {"info", path("bad")},
             {"extract", path("bad")},
             {"verify", path("bad"), "--against", template_path},
         };
+        const std::vector<std::vector<std::string>> bind_command = {
+            {"bind", "-q", path("more.tsl"), "-o", path("again"), "--reader", path("bad")},
+        };
+        const auto& commands = c.bound_again ? bind_command : read_commands;
         for (const auto& command : commands) {
             EXPECT_EQ(run(command), 1) << c.what << ", " << command[0];
             EXPECT_NE((err_ + out_).find(c.message), std::string::npos)

@@ -168,6 +168,24 @@ std::optional<VolumeSegment> volume_segment_of(const Bytes& file, size_t header_
             error = "its volume header records a segment larger than the segment";
             return std::nullopt;
         }
+        // The volumes are written over the bytes the file holds of them: those may not be
+        // the file's headers, its tables or the volume header.
+        if (found.file_size > found.bytes_at) {
+            const uint64_t start = found.file_offset + found.bytes_at;
+            const uint64_t end =
+                found.file_offset +
+                std::min<uint64_t>(found.file_size, found.bytes_at + volume_bytes_size);
+            const auto over = [&](uint64_t from, uint64_t length) {
+                return length > 0 && from < end && start < from + length;
+            };
+            if (over(0, l.word == 8 ? 64 : 52) ||
+                over(tables->program_table, tables->program_count * l.program_entry) ||
+                over(tables->section_table, tables->section_count * l.section_entry) ||
+                over(header_offset, sizeof(VolumeHeader))) {
+                error = "its volume bytes lie over the program's headers";
+                return std::nullopt;
+            }
+        }
         return found;
     }
     error = "its volume header points outside every writable segment of the program";
@@ -208,19 +226,31 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
         error = "the book would be too large for its program file";
         return false;
     }
+    const auto across = [&]() {
+        error = "a part of the program file lies across the end of its writable segment";
+        return false;
+    };
+    const auto too_far = [&]() {
+        error = "a part of the program file has an offset too large to move";
+        return false;
+    };
+    // A part that moves with the end must keep an offset its header's field can hold, or
+    // taking the segment back would not find it again.
+    const auto movable = [&](uint64_t offset) {
+        return !growing || offset <= limit - change || too_far();
+    };
     // A part of the file [offset, offset + length) stays where it is, moves with the end, or
     // lies across the part that is inserted or taken away.
     const auto moves = [&](uint64_t offset, uint64_t length, bool& move) {
+        if (length > ~uint64_t{0} - offset) {
+            return too_far();
+        }
         if (offset + length <= kept_end) {
             move = false;
             return true;
         }
         move = offset >= old_end;
-        return move;
-    };
-    const auto across = [&]() {
-        error = "a part of the program file lies across the end of its writable segment";
-        return false;
+        return move ? movable(offset) : across();
     };
     // Every change is checked before the first is made.
     for (int pass = 0; pass < 2; ++pass) {
@@ -237,7 +267,7 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
                 return false;
             }
             if (!moves(s.offset, s.file_size, move)) {
-                return across();
+                return false;
             }
             if (apply && move) {
                 write_number(file, entry + l.offset_at, l.word,
@@ -258,7 +288,10 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
                 return false;
             }
             if (!empty && !moves(offset, length, move)) {
-                return across();
+                return false;
+            }
+            if (empty && move && !movable(offset)) {
+                return false;
             }
             if (apply && move) {
                 write_number(file, entry + l.section_offset_at, l.word,
@@ -268,11 +301,13 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
         bool move_sections = false;
         if (tables->section_count > 0 &&
             !moves(tables->section_table, tables->section_count * l.section_entry, move_sections)) {
-            return across();
+            return false;
         }
         bool move_programs = false;
-        if (!moves(tables->program_table, tables->program_count * l.program_entry, move_programs) ||
-            move_programs) {
+        if (!moves(tables->program_table, tables->program_count * l.program_entry, move_programs)) {
+            return false;
+        }
+        if (move_programs) {
             return across();
         }
         if (apply) {
