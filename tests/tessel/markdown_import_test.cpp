@@ -509,6 +509,9 @@ TEST_F(MarkdownBindTest, FaultsStandAtTheirMarkdownPlacesWhateverComesBefore) {
     };
     const PlaceCase cases[] = {
         {"lines ended by a CR alone", "# T\r\rSome text and *a \u20ac* sign.\r", {"3:18: "}},
+        {"front matter with a line ended by a CR alone",
+         "---\ntitle: T\rlayout: post\n---\nx \xff\n",
+         {"5:3: "}},
         {"a byte that is not UTF-8",
          "# T\n\nSome \xff text and *a \u20ac* sign.\n",
          {"3:6: ", "3:20: "}},

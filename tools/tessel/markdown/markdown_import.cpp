@@ -1442,12 +1442,18 @@ ImportedSource import_markdown(const Bytes& original, const ImportOptions& optio
     const FrontMatter front_matter = read_front_matter(readable.text, diagnostics);
     if (front_matter.length > 0) {
         // The block is no text of the book: its lines stay, empty, so that places after it
-        // are the text's own.
+        // are the text's own. A CR alone ends its line as an LF, so that it never meets the
+        // next line's LF as one CR LF once the text between them is gone.
         ReadableText rest;
         for (size_t i = 0; i < readable.text.size(); ++i) {
             const uint8_t byte = readable.text[i];
-            if (i >= front_matter.length || byte == '\n' || byte == '\r') {
+            if (i >= front_matter.length) {
                 rest.text.push_back(byte);
+                rest.weight.push_back(readable.weight[i]);
+            } else if (byte == '\n' || byte == '\r') {
+                const bool alone =
+                    byte == '\r' && (i + 1 == readable.text.size() || readable.text[i + 1] != '\n');
+                rest.text.push_back(alone ? uint8_t{'\n'} : byte);
                 rest.weight.push_back(readable.weight[i]);
             }
         }
