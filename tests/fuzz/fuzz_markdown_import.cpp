@@ -143,6 +143,7 @@ HARNESS_ONLY bool caused_by_text(const std::string& message) {
            message.rfind("document line 6,999 starts here", 0) == 0 ||
            message.find("are the block marker") != std::string::npos ||
            message.find("is not UTF-8") != std::string::npos ||
+           message.rfind("lists and block quotes nested more than", 0) == 0 ||
            message.find("front matter") != std::string::npos ||
            message.rfind("@colours ", 0) == 0 || message.find("address") != std::string::npos;
 }
