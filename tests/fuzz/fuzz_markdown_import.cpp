@@ -142,6 +142,7 @@ HARNESS_ONLY bool caused_by_text(const std::string& message) {
            message.rfind("the document passes 49,999 bytes", 0) == 0 ||
            message.rfind("document line 6,999 starts here", 0) == 0 ||
            message.find("are the block marker") != std::string::npos ||
+           message.find("' is byte ") != std::string::npos ||
            message.find("is not UTF-8") != std::string::npos ||
            message.rfind("lists and block quotes nested more than", 0) == 0 ||
            message.find("front matter") != std::string::npos ||

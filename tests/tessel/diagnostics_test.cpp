@@ -34,8 +34,9 @@ void expect_diagnostics(const DiagnosticCase& c) {
         EXPECT_EQ(found[i].origin.line, e.line) << c.what << ": " << found[i].message;
         EXPECT_EQ(found[i].origin.column, e.column) << c.what << ": " << found[i].message;
         EXPECT_EQ(found[i].is_warning, e.warning) << c.what << ": " << found[i].message;
-        EXPECT_NE(found[i].message.find(e.part), std::string::npos)
-            << c.what << ": '" << found[i].message << "' lacks '" << e.part << "'";
+        const std::string shown = found[i].message + found[i].source_advice;
+        EXPECT_NE(shown.find(e.part), std::string::npos)
+            << c.what << ": '" << shown << "' lacks '" << e.part << "'";
     }
 }
 

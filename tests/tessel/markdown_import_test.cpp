@@ -495,6 +495,19 @@ TEST_F(MarkdownBindTest, ChaptersAreTheMenuPicksAndFaultsStandAtTheirMarkdownPla
         << err_;
     EXPECT_EQ(out_, "");
     EXPECT_NE(err_.find("1 character replaced by stand-ins: \u20ac -> EUR (1)"), std::string::npos);
+
+    // A glyph whose byte is a style code: the source's form to write instead is named at the
+    // source's line, never at the Markdown text's place, where no such form can be written.
+    write("diamond.md", std::string("# T\n\nx \u2666 y\n"));
+    const std::string why =
+        "'\u2666' is byte 4, the underline-off code, which the reader never shows";
+    EXPECT_EQ(run({"bind", path("diamond.md"), "-o", path("bad"), "--reader", reader}), 1);
+    EXPECT_NE(err_.find(path("diamond.md") + ":3:3: " + why + "\n"), std::string::npos) << err_;
+    EXPECT_EQ(run({"import", path("diamond.md"), "-o", path("diamond.tsl")}), 0) << err_;
+    EXPECT_NE(
+        err_.find(path("diamond.tsl") + ":3:13: " + why + "; write {u-} for that (or {byte 4})\n"),
+        std::string::npos)
+        << err_;
 }
 
 // Faults stand at their places whatever ends the lines and whatever bytes come before them on

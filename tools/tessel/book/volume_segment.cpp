@@ -130,6 +130,18 @@ std::optional<VolumeSegment> volume_segment_of(const Bytes& file, size_t header_
         error = "its volume header runs past the end of the file";
         return std::nullopt;
     }
+    // The tables are changed in place when the segment grows: the volume header may not lie
+    // over them, or a change to them would change where the header points.
+    const auto over_header = [&](uint64_t from, uint64_t length) {
+        return length > 0 && from < header_offset + sizeof(VolumeHeader) &&
+               header_offset < from + length;
+    };
+    if (over_header(0, l.word == 8 ? 64 : 52) ||
+        over_header(tables->program_table, tables->program_count * l.program_entry) ||
+        over_header(tables->section_table, tables->section_count * l.section_entry)) {
+        error = "its volume header lies over the program's headers";
+        return std::nullopt;
+    }
     const uint64_t field = header_offset + bytes_from_here_offset;
     const auto distance = static_cast<int32_t>(read_number(file, field, 4));
     std::optional<uint64_t> bytes_address;

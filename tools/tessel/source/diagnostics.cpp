@@ -35,15 +35,15 @@ struct KeptFirst {
 
 } // namespace
 
-void Diagnostics::error(Origin origin, std::string message) {
-    if (add({origin, false, std::move(message), {}, 1})) {
+void Diagnostics::error(Origin origin, std::string message, std::string source_advice) {
+    if (add({origin, false, std::move(message), std::move(source_advice), {}, 1})) {
         ++error_count_;
     }
 }
 
 void Diagnostics::warning(Origin origin, const std::string& kind, std::string message) {
     if (!allowed_.contains(kind)) {
-        add({origin, true, std::move(message), kind, 1});
+        add({origin, true, std::move(message), {}, kind, 1});
     }
 }
 
@@ -55,6 +55,8 @@ void Diagnostics::add_mapped(const Diagnostics& other) {
         const MappedPlace place =
             other.map_.place_of(entry.item.origin.line, entry.item.origin.column);
         entry.item.origin = {place.line, place.column};
+        // A Markdown text has no source forms to write instead.
+        entry.item.source_advice.clear();
         if (entry.item.is_warning && allowed_.contains(entry.item.kind)) {
             continue;
         }
@@ -135,7 +137,7 @@ void Diagnostics::print(std::ostream& err, const std::string& file_name) const {
     for (const Diagnostic& item : sorted) {
         const MappedPlace place = map_.place_of(item.origin.line, item.origin.column);
         err << (place.file ? *place.file : file_name) << ':' << place.line << ':' << place.column
-            << ": " << (item.is_warning ? "warning: " : "") << item.message;
+            << ": " << (item.is_warning ? "warning: " : "") << item.message << item.source_advice;
         if (item.count > 1) {
             err << " (" << with_thousands(item.count) << " times on this line)";
         }

@@ -22,6 +22,9 @@ struct Diagnostic {
     Origin origin;
     bool is_warning = false;
     std::string message;
+    // What to write in a source instead ("; write {u-} for that"): shown after the message
+    // where the fault is reported at a source's own place, left out at a Markdown text's.
+    std::string source_advice;
     std::string kind;   // a warning's name, which `@allow` silences
     uint32_t count = 1; // the same message on the same line, reported once
 };
@@ -34,7 +37,7 @@ class Diagnostics {
   public:
     static constexpr size_t most_shown = 100;
 
-    void error(Origin origin, std::string message);
+    void error(Origin origin, std::string message, std::string source_advice = {});
     // A warning of kind `kind` ("wide-line"), unless that kind is allowed.
     void warning(Origin origin, const std::string& kind, std::string message);
     void allow(const std::string& kind) { allowed_.insert(kind); }

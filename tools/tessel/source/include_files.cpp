@@ -50,7 +50,7 @@ class IncludeReader {
                                         ? global_numbers[line - 1]
                                     : global_numbers.empty() ? next_number()
                                                              : global_numbers.back();
-            diagnostics_.error({global, item.origin.column}, item.message);
+            diagnostics_.error({global, item.origin.column}, item.message, item.source_advice);
         }
     }
 

@@ -18,42 +18,47 @@ constexpr StyleFamily style_families[] = {
     {U'i', italic_on_code, italic_off_code, emphasis_kinds[2].name},
 };
 
-// Why a byte cannot stand for its glyph in a place, with what to write instead; or nullptr.
-const char* meaning_in(TextPlace place, int byte) {
+// Why a byte cannot stand for its glyph in a place, and what to write in a source instead.
+struct ByteMeaning {
+    const char* meaning = nullptr; // nullptr: the byte may stand for its glyph
+    const char* advice = "";
+};
+
+ByteMeaning meaning_in(TextPlace place, int byte) {
     if (place == TextPlace::address) {
-        return nullptr;
+        return {};
     }
     if (place == TextPlace::title) {
         switch (byte) {
         case 9:
-            return "a TAB, which the title row shows as 8 blanks; write {tab} for that";
+            return {"a TAB, which the title row shows as 8 blanks", "; write {tab} for that"};
         case 13:
-            return "the line end, which would end the title";
+            return {"the line end, which would end the title"};
         default:
-            return nullptr;
+            return {};
         }
     }
     switch (byte) {
     case underline_on_code:
-        return "the underline-on code, which the reader never shows; write {u+} for that";
+        return {"the underline-on code, which the reader never shows", "; write {u+} for that"};
     case underline_off_code:
-        return "the underline-off code, which the reader never shows; write {u-} for that";
+        return {"the underline-off code, which the reader never shows", "; write {u-} for that"};
     case bold_off_code:
-        return "the bold-off code, which the reader never shows; write {b-} for that";
+        return {"the bold-off code, which the reader never shows", "; write {b-} for that"};
     case bold_on_code:
-        return "the bold-on code, which the reader never shows; write {b+} for that";
+        return {"the bold-on code, which the reader never shows", "; write {b+} for that"};
     case italic_on_code:
-        return "the italic-on code, which the reader never shows; write {i+} for that";
+        return {"the italic-on code, which the reader never shows", "; write {i+} for that"};
     case italic_off_code:
-        return "the italic-off code, which the reader never shows; write {i-} for that";
+        return {"the italic-off code, which the reader never shows", "; write {i-} for that"};
     case tab_character:
-        return "a TAB, which the reader shows as 8 blanks; write {tab} for that";
+        return {"a TAB, which the reader shows as 8 blanks", "; write {tab} for that"};
     case carriage_return:
-        return "the line end, which the reader never shows";
+        return {"the line end, which the reader never shows"};
     case link_marker:
-        return "the link marker, which the reader never shows; write {link ...} for a link";
+        return {"the link marker, which the reader never shows", "; write {link ...} for a link"};
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -222,9 +227,8 @@ void SourceParser::parse_text_line(const SourceLine& line) {
 
 void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
     if (c < 32 || c == 127) {
-        diagnostics_.error(origin, "control character " + code_point_name(c) +
-                                       " in the text; write {byte " + std::to_string(c) +
-                                       "} for a raw byte");
+        diagnostics_.error(origin, "control character " + code_point_name(c) + " in the text",
+                           "; write {byte " + std::to_string(c) + "} for a raw byte");
         return;
     }
     const CodePage& page = *page_.page;
@@ -250,11 +254,12 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
                                                 : ""));
         return;
     }
-    if (const char* meaning = meaning_in(target.place, byte)) {
+    if (const ByteMeaning why = meaning_in(target.place, byte); why.meaning) {
         std::string shown;
         append_utf8(shown, c);
-        diagnostics_.error(origin, "'" + shown + "' is byte " + std::to_string(byte) + ", " +
-                                       meaning + " (or {byte " + std::to_string(byte) + "})");
+        const std::string number = std::to_string(byte);
+        diagnostics_.error(origin, "'" + shown + "' is byte " + number + ", " + why.meaning,
+                           std::string(why.advice) + " (or {byte " + number + "})");
         return;
     }
     emit(static_cast<uint8_t>(byte), origin, target, true);
