@@ -86,7 +86,7 @@ std::vector<Glyphs> fill_glyphs(const Glyphs& text, uint32_t width, uint32_t roo
 }
 
 std::string write_line(const SourceLineOut& line, const std::vector<LabelledLink>& links,
-                       MappedLine& mapped) {
+                       MappedLine& mapped, std::vector<size_t>* digit_places) {
     mapped.spans.clear();
     if (!line.directive.empty()) {
         mapped.spans.push_back({1, line.origin.line, line.origin.column});
@@ -133,6 +133,9 @@ std::string write_line(const SourceLineOut& line, const std::vector<LabelledLink
         expected = {glyph.origin.line, glyph.origin.column + 1};
         if (glyph.link != no_link) {
             const LabelledLink& link = links[static_cast<size_t>(glyph.link)];
+            if (digit_places) {
+                digit_places->push_back(text.size() + 6); // after "{link "
+            }
             put("{link " + std::string(1, link.digit) + " " + link.anchor + "}");
             expected = {0, 0};
             continue;

@@ -53,8 +53,9 @@ struct SourceLineOut {
 };
 
 // The source text of a line (markup for emphasis, links and escapes), and the map of its
-// columns to the Markdown places.
+// columns to the Markdown places; `digit_places`, when given, gets where each link's label
+// digit stands in the text, in the order of the links.
 std::string write_line(const SourceLineOut& line, const std::vector<LabelledLink>& links,
-                       MappedLine& mapped);
+                       MappedLine& mapped, std::vector<size_t>* digit_places = nullptr);
 
 } // namespace tessel

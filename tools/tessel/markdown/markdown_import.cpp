@@ -3,9 +3,11 @@
 #include "common/code_pages.h"
 #include "common/screen_width.h"
 #include "document/document_format.h"
+#include "document/volume_area.h"
 #include "markdown/front_matter.h"
 #include "markdown/glyph_lines.h"
 #include "markdown/heading_ids.h"
+#include "markdown/markdown_chunks.h"
 #include "markdown/table_layout.h"
 #include "source/source_parser.h"
 #include "source/source_text.h"
@@ -14,7 +16,6 @@
 #include "support/number_text.h"
 
 #include <cmark-gfm-core-extensions.h>
-#include <cmark-gfm-extension_api.h>
 #include <cmark-gfm.h>
 
 #include <algorithm>
@@ -44,12 +45,26 @@ constexpr size_t screen_lines = 22; // the text window of a 24-row terminal
 // Lists and block quotes inside each other: each level takes two columns or more of the
 // screen's 80, so deeper ones have no room left to show their text.
 constexpr int most_nested_blocks = 32;
-// What the import writes at most: four volumes, more than the words of a text within the read
-// limit make; no more, however much a line of it makes (an empty heading makes a box of three
-// lines), so that the tool's memory stays within its bound.
-constexpr size_t written_volumes = 4;
-constexpr size_t most_written_characters = written_volumes * most_document_characters;
-constexpr size_t most_written_lines = written_volumes * most_document_lines;
+// What the import writes at most: what the largest book holds, however much a line of the
+// text makes (an empty heading makes a box of three lines), so that the tool's memory stays
+// within its bound. A text that makes more is refused where the book's room ends.
+constexpr size_t most_written_characters = most_volumes * size_t{most_document_characters};
+constexpr size_t most_written_lines = most_volumes * size_t{most_document_lines};
+// A text within the size of a few volumes is parsed whole; a larger one a part at a time, of
+// about this many bytes each, so that the parser's tree stays small.
+constexpr size_t most_whole_text = 128 * 1024;
+constexpr size_t part_bytes = 64 * 1024;
+// The parser's memory for one part: a part of ordinary text takes a few megabytes; one of
+// nothing but brackets, emphasis marks or nested quotes takes far more for its size.
+constexpr size_t parse_budget_bytes = 44 * 1024 * 1024;
+// The headings the import keeps track of (their ids, for links, and the chapters' titles): far
+// more than a book of 64 volumes has, and little memory each.
+constexpr size_t most_headings = 16384;
+// What is kept of a chapter's title: more than its line on the contents page and its volume's
+// title show.
+constexpr size_t most_chapter_glyphs = screen_columns + 1;
+// Bytes that are no character: a text with more is no Markdown text.
+constexpr size_t most_faults = 65536;
 
 // The lines a block is written into: what stands in front of its first line (a list item's
 // bullet) and of every other line (the hanging indent, the quote bars), and the width left.
@@ -113,7 +128,7 @@ std::u32string decoded(const char* utf8) {
 
 // A byte of the text that is no character: not UTF-8, or a NUL.
 struct Fault {
-    size_t at = 0; // in the readable text, where U+FFFD stands for it
+    uint32_t at = 0; // in the readable text, where U+FFFD stands for it
     uint8_t byte = 0;
 };
 
@@ -133,47 +148,73 @@ class MarkdownImporter {
   public:
     MarkdownImporter(const ReadableText& readable, const FrontMatter& front_matter,
                      const ImportOptions& options, const CodePage& page, Diagnostics& diagnostics)
-        : markdown_(readable.text), front_matter_(front_matter), options_(options), page_(page),
-          bullet_glyph_(bullet_glyph_of(page)), diagnostics_(diagnostics) {
+        : markdown_(readable.text), weight_(readable.weight), front_matter_(front_matter),
+          options_(options), page_(page), bullet_glyph_(bullet_glyph_of(page)),
+          diagnostics_(diagnostics) {
         const Bytes& markdown = readable.text;
         // Lines end as CommonMark ends them: with LF, CR LF or a CR alone.
         line_starts_.push_back(0);
         for (size_t i = 0; i < markdown.size(); ++i) {
             if (markdown[i] == '\n' ||
                 (markdown[i] == '\r' && (i + 1 == markdown.size() || markdown[i + 1] != '\n'))) {
-                line_starts_.push_back(i + 1);
+                line_starts_.push_back(static_cast<uint32_t>(i + 1));
             }
         }
-        // Every byte's column on its line, so that a place costs the same anywhere in a line.
-        column_at_.assign(markdown.size() + 1, 1);
-        for (const size_t start : line_starts_) {
-            uint32_t column = 1;
-            size_t i = start;
-            for (; i < markdown.size() && markdown[i] != '\n' && markdown[i] != '\r'; ++i) {
-                column_at_[i] = column;
-                column += readable.weight[i];
+        // The column of every few bytes on its line, so that a place costs little anywhere in a
+        // line, and the text's places take a little memory beside the text.
+        checkpoints_.reserve(markdown.size() / column_step + 1);
+        uint32_t column = 1;
+        for (size_t i = 0; i <= markdown.size(); ++i) {
+            if (i % column_step == 0) {
+                checkpoints_.push_back(column);
             }
-            column_at_[i] = column;
-            line_ends_.push_back(i);
-            line_lengths_.push_back(column - 1);
+            if (i < markdown.size()) {
+                column = markdown[i] == '\n' || markdown[i] == '\r' ? 1 : column + weight_[i];
+            }
         }
         for (const Fault& fault : readable.faults) {
             const auto line = static_cast<uint32_t>(
                 std::upper_bound(line_starts_.begin(), line_starts_.end(), fault.at) -
                 line_starts_.begin());
-            faults_[{line, column_at_[fault.at]}] = fault.byte;
+            faults_.push_back({line, column_at(fault.at), fault.byte});
         }
     }
 
-    ImportedSource run(cmark_node* document);
+    ImportedSource run(const ChunkedText& chunked);
 
   private:
+    static constexpr size_t column_step = 64;
+    // The column of the byte `at` on its line: 1 + the characters before it.
+    uint32_t column_at(size_t at) const {
+        uint32_t column = checkpoints_[at / column_step];
+        for (size_t i = at - at % column_step; i < at; ++i) {
+            column = markdown_[i] == '\n' || markdown_[i] == '\r' ? 1 : column + weight_[i];
+        }
+        return column;
+    }
+    // The byte of the line's end (or the text's end) of line `index` (from 0).
+    size_t line_end(size_t index) const {
+        if (index + 1 >= line_starts_.size()) {
+            return markdown_.size();
+        }
+        size_t end = line_starts_[index + 1] - 1;
+        if (markdown_[end] == '\n' && end > line_starts_[index] && markdown_[end - 1] == '\r') {
+            --end;
+        }
+        return end;
+    }
+    uint32_t line_length(size_t index) const { return column_at(line_end(index)) - 1; }
+    // The parser's lines are the part's: the text's line is `line_offset_` further on.
+    int start_line(cmark_node* node) const {
+        return cmark_node_get_start_line(node) + line_offset_;
+    }
+    int end_line(cmark_node* node) const { return cmark_node_get_end_line(node) + line_offset_; }
     // Places: cmark counts columns in bytes, the diagnostics in characters.
     Origin place(int line, int byte_column) const;
     // The byte of the line `line` (one of the text's lines) at `byte_column`, at most its end.
     size_t byte_at(int line, int byte_column) const;
     Origin place_of(cmark_node* node) const {
-        return place(cmark_node_get_start_line(node), cmark_node_get_start_column(node));
+        return place(start_line(node), cmark_node_get_start_column(node));
     }
     // The parser places an inline as if no code span before it in its block held a line end:
     // `shift_` moves the places after such a span to where they are. Each block of inlines
@@ -185,7 +226,7 @@ class MarkdownImporter {
     };
     void shifted(int& line, int& byte_column) const;
     Origin inline_place_of(cmark_node* node) const {
-        int line = cmark_node_get_start_line(node);
+        int line = start_line(node);
         int column = cmark_node_get_start_column(node);
         shifted(line, column);
         return place(line, column);
@@ -195,7 +236,6 @@ class MarkdownImporter {
         inlines(parent, emphasis, out);
     }
 
-    void read_headings(cmark_node* document);
     // A heading's characters at their places, without emphasis, links' labels or addresses.
     Glyphs heading_text(cmark_node* node);
     std::u32string plain_text(cmark_node* node) const;
@@ -233,35 +273,104 @@ class MarkdownImporter {
     // The book's settings from the command line or the front matter, as directive lines.
     void settings_lines(ImportedSource& result);
     void give_out_digits();
-    std::set<size_t> volume_starts_of(const std::vector<std::string>& texts) const;
-    std::string volume_line_for(const SourceLineOut& first);
+    std::set<size_t> volume_starts_of(const std::vector<size_t>& sizes) const;
+    std::string volume_line_for(size_t line);
+
+    // The lines written so far.
+    size_t line_count() const { return line_begins_.size(); }
+    // Writes a line of the book source (after the title line): its text at once, and what the
+    // steps after the last line need of it (its anchors, where its links' digits go).
+    void store_line(SourceLineOut& line, bool blank, uint8_t rank);
+    void drop_last_line();
+    // The lines from `first` on are left out: links to their anchors stay as text.
+    void leave_out_from(size_t first);
+    uint32_t anchor_number(const std::string& anchor);
+
+    // What the text of a heading reports, kept until it is known whether the heading is the
+    // title or a chapter, whose texts the import reads first.
+    struct Effect {
+        Origin origin;
+        std::string message; // an error; empty: a character stood in for
+        char32_t replaced = 0;
+    };
+    void report_error(Origin origin, std::string message) {
+        if (recording_) {
+            recording_->push_back({origin, std::move(message), 0});
+        } else {
+            diagnostics_.error(origin, std::move(message));
+        }
+    }
+    void replay(const std::vector<Effect>& effects) {
+        for (const Effect& effect : effects) {
+            if (effect.message.empty()) {
+                transliterated_.record(effect.replaced);
+            } else {
+                diagnostics_.error(effect.origin, effect.message);
+            }
+        }
+    }
+    std::vector<Effect>* recording_ = nullptr;
+
+    // Parts of the text, parsed within the parser's budget; nullptr when a part would take
+    // more, which is then reported.
+    cmark_node* parse_part(const ChunkedText& chunked, size_t k, ParseBudget& budget);
+    // The headings of every part, before any text is written: their ids, the title and the
+    // chapters. False when the text is refused.
+    bool read_headings(const ChunkedText& chunked, ParseBudget& first_budget,
+                       cmark_node*& first_document);
+    std::vector<cmark_node*> headings_of(cmark_node* document) const;
 
     const Bytes& markdown_;
+    const std::vector<uint8_t>& weight_; // each byte's characters of the text
     const FrontMatter& front_matter_;
     const ImportOptions& options_;
     const CodePage& page_;
     char32_t bullet_glyph_;
     Diagnostics& diagnostics_;
-    std::vector<size_t> line_starts_;
-    std::vector<size_t> line_ends_;      // the byte of each line's end (or the text's end)
-    std::vector<uint32_t> line_lengths_; // in characters
-    std::vector<uint32_t> column_at_;    // the column of each byte: 1 + characters before it
-    std::map<std::pair<uint32_t, uint32_t>, uint8_t> faults_; // by line and column
+    std::vector<uint32_t> line_starts_;
+    std::vector<uint32_t> checkpoints_; // the column of every `column_step`th byte
+    struct PlacedFault {
+        uint32_t line;
+        uint32_t column;
+        uint8_t byte;
+    };
+    std::vector<PlacedFault> faults_; // in the order of their places
+    int line_offset_ = 0;
     Shift shift_;
 
     HeadingIds ids_;
-    std::map<cmark_node*, std::string> heading_anchors_;
-    cmark_node* title_heading_ = nullptr;
+    std::vector<std::string> anchor_of_heading_; // by the headings' order in the text
+    std::map<cmark_node*, std::string> heading_anchors_; // of the part being written
+    bool title_is_heading_ = false;                      // the text's first heading
+    cmark_node* title_heading_ = nullptr;                // in the part being written
     Glyphs title_;
     bool plain_walk_ = false; // the text of a heading for the title or the contents page only
     Origin title_origin_;
     int chapter_level_ = 1;
     std::vector<Chapter> chapters_;
 
-    std::vector<SourceLineOut> lines_;
+    // The lines written: the title's, kept to the end, and after it each line's source text
+    // (one after the other in `written_`), its map and what else the book's last steps need.
+    SourceLineOut title_line_;
+    std::string written_;
+    std::vector<uint32_t> line_begins_; // where each line's text begins in `written_`
+    std::vector<MappedLine> maps_;
+    std::map<size_t, std::vector<std::string>> anchors_of_line_;
+    struct LinkUse {
+        uint32_t line;
+        uint32_t digit_at; // in `written_`
+        uint32_t anchor;   // in `anchors_`
+        bool left_out;     // its place is left out: the link stays as its text
+        Origin origin;
+    };
+    std::vector<LinkUse> link_uses_;
+    std::vector<std::string> anchors_;
+    std::map<std::string, uint32_t> anchor_numbers_;
+    Origin last_origin_;
     std::vector<bool> blank_;
-    // Where a new volume may start, line by line: 3 at a chapter, 2 at the next heading level,
-    // 1 after a blank line between blocks, 0 elsewhere (inside a paragraph, code or a table).
+    // Where a new volume may start, line by line: 6 at a chapter, 4 at the next heading level,
+    // 2 after a blank line between blocks, 1 at a list item, 0 elsewhere (inside a paragraph,
+    // code or a table).
     std::vector<uint8_t> start_rank_;
     uint8_t pending_rank_ = 0;
     std::vector<LabelledLink> links_;
@@ -271,6 +380,8 @@ class MarkdownImporter {
     bool too_deep_reported_ = false;
     size_t written_characters_ = 0;
     bool text_left_out_ = false;
+    Origin left_out_at_; // where the room of the largest book ended
+    bool refused_ = false;
 };
 
 void MarkdownImporter::shifted(int& line, int& byte_column) const {
@@ -285,13 +396,13 @@ Origin MarkdownImporter::place(int line, int byte_column) const {
     if (line < 1 || static_cast<size_t>(line) > line_starts_.size()) {
         return {static_cast<uint32_t>(std::max(line, 1)), 1};
     }
-    return {static_cast<uint32_t>(line), column_at_[byte_at(line, byte_column)]};
+    return {static_cast<uint32_t>(line), column_at(byte_at(line, byte_column))};
 }
 
 size_t MarkdownImporter::byte_at(int line, int byte_column) const {
     const auto index = static_cast<size_t>(line) - 1;
     return std::min(line_starts_[index] + static_cast<size_t>(std::max(byte_column, 1)) - 1,
-                    line_ends_[index]);
+                    line_end(index));
 }
 
 std::u32string MarkdownImporter::plain_text(cmark_node* node) const {
@@ -326,8 +437,7 @@ Glyphs MarkdownImporter::heading_text(cmark_node* node) {
     return text;
 }
 
-void MarkdownImporter::read_headings(cmark_node* document) {
-    ids_.reserve_anchor("contents");
+std::vector<cmark_node*> MarkdownImporter::headings_of(cmark_node* document) const {
     std::vector<cmark_node*> headings;
     cmark_iter* iter = cmark_iter_new(document);
     for (cmark_event_type event; (event = cmark_iter_next(iter)) != CMARK_EVENT_DONE;) {
@@ -337,40 +447,141 @@ void MarkdownImporter::read_headings(cmark_node* document) {
         }
     }
     cmark_iter_free(iter);
-    for (cmark_node* node : headings) {
-        std::string text; // UTF-8, as GitHub keeps letters beyond ASCII in its ids
-        for (const char32_t c : plain_text(node)) {
-            append_utf8(text, c);
+    return headings;
+}
+
+cmark_node* MarkdownImporter::parse_part(const ChunkedText& chunked, size_t k,
+                                         ParseBudget& budget) {
+    uint32_t lines_before = 0;
+    const std::string source = chunk_source(markdown_, chunked, k, lines_before);
+    const MarkdownChunk& chunk = chunked.chunks[k];
+    line_offset_ = static_cast<int>(chunk.first_line) - 1 - static_cast<int>(lines_before);
+    cmark_node* document = budget.parse(source);
+    if (!document) {
+        const auto last_line =
+            static_cast<size_t>(std::upper_bound(line_starts_.begin(), line_starts_.end(),
+                                                 chunk.end > chunk.begin ? chunk.end - 1 : 0) -
+                                line_starts_.begin());
+        diagnostics_.error(
+            {chunk.first_line, 1},
+            "the Markdown parser would take more than " +
+                std::to_string(parse_budget_bytes / (1024 * 1024)) + " MB for the " +
+                with_thousands(chunk.end - chunk.begin) + " bytes from here to line " +
+                with_thousands(last_line) +
+                " (brackets, emphasis marks or nesting cost it the most); headings or blank "
+                "lines between its blocks let it read the text a part at a time");
+        refused_ = true;
+    }
+    return document;
+}
+
+bool MarkdownImporter::read_headings(const ChunkedText& chunked, ParseBudget& first_budget,
+                                     cmark_node*& first_document) {
+    ids_.reserve_anchor("contents");
+    // What is kept of a heading: its text only while it may be the title or a chapter, which
+    // are the headings of the highest level after the first.
+    struct Seen {
+        int level = 0;
+        Origin origin;
+        Glyphs text;
+        std::vector<Effect> effects;
+        size_t index = 0;
+    };
+    Seen first;
+    std::vector<Seen> highest; // after the first, of the highest level among them
+    int highest_level = 7;
+    size_t level_1 = 0;
+    bool first_is_shown_first = false;
+    bool shown_before = false; // a block that shows something stood in an earlier part
+    const auto seen_of = [&](cmark_node* node, size_t index) {
+        Seen seen;
+        seen.level = cmark_node_get_heading_level(node);
+        seen.origin = place_of(node);
+        seen.index = index;
+        recording_ = &seen.effects;
+        seen.text = heading_text(node);
+        recording_ = nullptr;
+        if (index > 0 && seen.text.size() > most_chapter_glyphs) {
+            seen.text.resize(most_chapter_glyphs);
         }
-        heading_anchors_[node] = ids_.add(text);
+        return seen;
+    };
+    for (size_t k = 0; k < chunked.chunks.size(); ++k) {
+        std::unique_ptr<ParseBudget> budget;
+        if (k > 0) {
+            budget = std::make_unique<ParseBudget>(parse_budget_bytes);
+        }
+        cmark_node* document = parse_part(chunked, k, k == 0 ? first_budget : *budget);
+        if (!document) {
+            return false;
+        }
+        const std::vector<cmark_node*> headings = headings_of(document);
+        cmark_node* shown = first_shown_block(document);
+        for (cmark_node* node : headings) {
+            const size_t index = anchor_of_heading_.size();
+            if (index == most_headings) {
+                diagnostics_.error(place_of(node),
+                                   "more than " + with_thousands(most_headings) +
+                                       " headings, the most that the import keeps track of");
+                refused_ = true;
+                return false;
+            }
+            std::string text; // UTF-8, as GitHub keeps letters beyond ASCII in its ids
+            for (const char32_t c : plain_text(node)) {
+                append_utf8(text, c);
+            }
+            anchor_of_heading_.push_back(ids_.add(text));
+            const int level = cmark_node_get_heading_level(node);
+            level_1 += level == 1 ? 1 : 0;
+            if (index == 0) {
+                first = seen_of(node, index);
+                first_is_shown_first = !shown_before && shown == node;
+                continue;
+            }
+            if (level < highest_level) {
+                highest.clear();
+                highest_level = level;
+            }
+            if (level == highest_level) {
+                highest.push_back(seen_of(node, index));
+            }
+        }
+        shown_before = shown_before || shown != nullptr;
+        if (chunked.chunks.size() == 1) {
+            first_document = document; // kept for the writing
+        } else if (k == 0) {
+            first_budget.clear();
+        }
     }
     // One level-1 heading that comes first is the book's title; the chapters are the headings
     // of the highest level among the rest.
-    const auto level_1 = std::count_if(headings.begin(), headings.end(), [](cmark_node* node) {
-        return cmark_node_get_heading_level(node) == 1;
-    });
     // The title is the one level-1 heading when it stands before any body text (before the
     // front matter's title, which a document's own first heading usually repeats); a title
     // given on the command line leaves every heading in the text, and a heading after body
     // text stays a heading of it.
-    if (options_.given_title.empty() && !headings.empty() &&
-        cmark_node_get_heading_level(headings[0]) == 1 && level_1 == 1 &&
-        first_shown_block(document) == headings[0]) {
-        title_heading_ = headings[0];
-        title_ = heading_text(headings[0]);
-        title_origin_ = place_of(headings[0]);
+    const bool any = !anchor_of_heading_.empty();
+    if (options_.given_title.empty() && any && first.level == 1 && level_1 == 1 &&
+        first_is_shown_first) {
+        title_is_heading_ = true;
+        replay(first.effects);
+        title_ = first.text;
+        title_origin_ = first.origin;
     }
-    chapter_level_ = 7;
-    for (cmark_node* node : headings) {
-        if (node != title_heading_) {
-            chapter_level_ = std::min(chapter_level_, cmark_node_get_heading_level(node));
+    chapter_level_ = highest_level;
+    if (any && !title_is_heading_) {
+        chapter_level_ = std::min(chapter_level_, first.level);
+    }
+    if (any && !title_is_heading_ && first.level == chapter_level_) {
+        replay(first.effects);
+        chapters_.push_back({anchor_of_heading_[0], first.text, first.origin});
+    }
+    if (highest_level == chapter_level_) {
+        for (const Seen& seen : highest) {
+            replay(seen.effects);
+            chapters_.push_back({anchor_of_heading_[seen.index], seen.text, seen.origin});
         }
     }
-    for (cmark_node* node : headings) {
-        if (node != title_heading_ && cmark_node_get_heading_level(node) == chapter_level_) {
-            chapters_.push_back({heading_anchors_[node], heading_text(node), place_of(node)});
-        }
-    }
+    return true;
 }
 
 void MarkdownImporter::add_text(const std::u32string& text, Origin origin, Emphasis emphasis,
@@ -386,17 +597,21 @@ void MarkdownImporter::add_character(char32_t c, Origin origin, Emphasis emphasi
     // The parser's places of inlines on the lazy lines of a quote or a list item (lines
     // without the block's marks) may lie past the line's end: they are kept on the line.
     Origin shown = origin;
-    if (shown.line >= 1 && shown.line <= line_lengths_.size()) {
-        shown.column = std::min(shown.column, std::max(line_lengths_[shown.line - 1], 1u));
+    if (shown.line >= 1 && shown.line <= line_starts_.size()) {
+        shown.column = std::min(shown.column, std::max(line_length(shown.line - 1), 1u));
     }
     code = code || emphasis == Emphasis::code;
     if (c == U'\uFFFD') {
-        if (const auto fault = faults_.find({origin.line, origin.column}); fault != faults_.end()) {
-            diagnostics_.error(origin, fault->second == 0
-                                           ? "control character U+0000 in the text"
-                                           : "byte " + two_hex_digits(fault->second) +
-                                                 "h is not UTF-8: a Markdown text is written in "
-                                                 "UTF-8");
+        const auto fault = std::lower_bound(
+            faults_.begin(), faults_.end(), origin, [](const PlacedFault& f, const Origin& o) {
+                return f.line != o.line ? f.line < o.line : f.column < o.column;
+            });
+        if (fault != faults_.end() && fault->line == origin.line &&
+            fault->column == origin.column) {
+            report_error(origin, fault->byte == 0
+                                     ? "control character U+0000 in the text"
+                                     : "byte " + two_hex_digits(fault->byte) +
+                                           "h is not UTF-8: a Markdown text is written in UTF-8");
             out.push_back({U'?', emphasis, shown, no_link});
             return;
         }
@@ -404,7 +619,11 @@ void MarkdownImporter::add_character(char32_t c, Origin origin, Emphasis emphasi
     if (c >= 0x80 && byte_of_glyph(c, page_) < 0) {
         if (options_.transliterate && !code) {
             if (const auto stand_in = stand_in_for(c, page_)) {
-                transliterated_.record(c);
+                if (recording_) {
+                    recording_->push_back({origin, {}, c});
+                } else {
+                    transliterated_.record(c);
+                }
                 for (const char32_t s : *stand_in) {
                     out.push_back({s, emphasis, shown, no_link});
                 }
@@ -412,7 +631,7 @@ void MarkdownImporter::add_character(char32_t c, Origin origin, Emphasis emphasi
             }
         }
         if (!written.empty()) {
-            diagnostics_.error(origin, no_page_form_message(c, page_, written));
+            report_error(origin, no_page_form_message(c, page_, written));
             out.push_back({U'?', emphasis, shown, no_link});
             return;
         }
@@ -422,7 +641,7 @@ void MarkdownImporter::add_character(char32_t c, Origin origin, Emphasis emphasi
 
 void MarkdownImporter::text_node(cmark_node* node, Emphasis emphasis, Glyphs& out) {
     const std::u32string literal = decoded(cmark_node_get_literal(node));
-    int line = cmark_node_get_start_line(node);
+    int line = start_line(node);
     int byte_column = cmark_node_get_start_column(node);
     shifted(line, byte_column);
     if (line < 1 || static_cast<size_t>(line) > line_starts_.size()) {
@@ -430,8 +649,8 @@ void MarkdownImporter::text_node(cmark_node* node, Emphasis emphasis, Glyphs& ou
         return;
     }
     size_t at = byte_at(line, byte_column);
-    const size_t end = line_ends_[static_cast<size_t>(line) - 1];
-    const auto here = [&] { return Origin{static_cast<uint32_t>(line), column_at_[at]}; };
+    const size_t end = line_end(static_cast<size_t>(line) - 1);
+    const auto here = [&] { return Origin{static_cast<uint32_t>(line), column_at(at)}; };
     // On the lazy lines of a quote or a list item (without the blocks' marks), the parser's
     // column counts the marks all the same: the text stands where its first characters do,
     // the place nearest the parser's on the line.
@@ -587,7 +806,7 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
 // that the span stands in).
 void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
     const std::u32string literal = decoded(cmark_node_get_literal(node));
-    int line = cmark_node_get_start_line(node);
+    int line = start_line(node);
     int byte_column = cmark_node_get_start_column(node);
     shifted(line, byte_column);
     if (line < 1 || static_cast<size_t>(line) > line_starts_.size()) {
@@ -623,7 +842,7 @@ void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
         }
         if (opening > line_start) {
             at = opening;
-            here.column = column_at_[opening];
+            here.column = column_at(opening);
         }
     }
     for (size_t i = 0; i < literal.size(); ++i) {
@@ -665,10 +884,10 @@ void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
         step();
         ++closing;
     }
-    const int end_line = cmark_node_get_end_line(node);
-    if (end_line >= 1 && here.line <= line_starts_.size()) {
+    const int last_line = end_line(node);
+    if (last_line >= 1 && here.line <= line_starts_.size()) {
         const auto real_column = static_cast<int>(at - line_starts_[here.line - 1]) + 1;
-        shift_ = {end_line, static_cast<int>(here.line) - end_line,
+        shift_ = {last_line, static_cast<int>(here.line) - last_line,
                   real_column - (cmark_node_get_end_column(node) + closing + 1)};
     }
 }
@@ -744,41 +963,104 @@ void MarkdownImporter::put_line(Frame& frame, const Glyphs& glyphs, Origin origi
         line.anchors.push_back(anchor);
     }
     line.origin = origin;
-    lines_.push_back(std::move(line));
-    blank_.push_back(false);
-    start_rank_.push_back(pending_rank_);
+    store_line(line, false, pending_rank_);
     pending_rank_ = 0;
 }
 
 bool MarkdownImporter::room_for(size_t characters, Origin origin) {
-    if (text_left_out_) {
+    if (text_left_out_ || refused_) {
         return false;
     }
     written_characters_ += characters + 1; // and the line end
-    if (written_characters_ <= most_written_characters && lines_.size() < most_written_lines) {
+    if (written_characters_ <= most_written_characters && line_count() < most_written_lines) {
         return true;
     }
-    diagnostics_.warning(origin, "text-left-out",
-                         "the import has written four volumes here, the most it writes of one "
-                         "text: the rest of the text is left out");
     text_left_out_ = true;
+    left_out_at_ = origin;
     return false;
 }
 
 void MarkdownImporter::put_blank(Frame& frame) {
-    if (lines_.size() <= 1 || blank_.back() || frame.first_pending || frame.tight) {
+    if (line_count() <= 1 || blank_.back() || frame.first_pending || frame.tight) {
         return;
     }
-    if (!room_for(0, lines_.back().origin)) {
+    if (!room_for(0, last_origin_)) {
         return;
     }
     SourceLineOut line;
     line.glyphs = frame.prefix;
-    line.origin = lines_.back().origin;
-    lines_.push_back(std::move(line));
-    blank_.push_back(true);
-    start_rank_.push_back(0);
-    pending_rank_ = std::max<uint8_t>(pending_rank_, 1);
+    line.origin = last_origin_;
+    store_line(line, true, 0);
+    pending_rank_ = std::max<uint8_t>(pending_rank_, 2);
+}
+
+uint32_t MarkdownImporter::anchor_number(const std::string& anchor) {
+    const auto [found, added] =
+        anchor_numbers_.emplace(anchor, static_cast<uint32_t>(anchors_.size()));
+    if (added) {
+        anchors_.push_back(anchor);
+    }
+    return found->second;
+}
+
+void MarkdownImporter::store_line(SourceLineOut& line, bool blank, uint8_t rank) {
+    const auto index = static_cast<uint32_t>(line_count());
+    if (index == 1 && title_is_heading_) {
+        // A link to the title heading leads to the top of the book.
+        line.anchors.insert(line.anchors.begin(), anchor_of_heading_[0]);
+    }
+    MappedLine mapped;
+    std::vector<size_t> digits;
+    const std::string text = write_line(line, links_, mapped, &digits);
+    const auto begin = static_cast<uint32_t>(written_.size());
+    size_t next_digit = 0;
+    for (const Glyph& glyph : line.glyphs) {
+        if (glyph.link != no_link) {
+            const std::string& anchor = links_[static_cast<size_t>(glyph.link)].anchor;
+            link_uses_.push_back({index, static_cast<uint32_t>(begin + digits[next_digit++]),
+                                  anchor_number(anchor), false, glyph.origin});
+        }
+    }
+    written_ += text;
+    line_begins_.push_back(begin);
+    maps_.push_back(std::move(mapped));
+    if (!line.anchors.empty()) {
+        anchors_of_line_[index] = std::move(line.anchors);
+    }
+    blank_.push_back(blank);
+    start_rank_.push_back(rank);
+    last_origin_ = line.origin;
+}
+
+void MarkdownImporter::drop_last_line() {
+    const size_t last = line_count() - 1;
+    written_.resize(line_begins_.back());
+    line_begins_.pop_back();
+    maps_.pop_back();
+    anchors_of_line_.erase(last);
+    while (!link_uses_.empty() && link_uses_.back().line == last) {
+        link_uses_.pop_back();
+    }
+    blank_.pop_back();
+    start_rank_.pop_back();
+}
+
+void MarkdownImporter::leave_out_from(size_t first) {
+    while (line_count() > first) {
+        drop_last_line();
+    }
+    // Links to headings that were left out lead nowhere: their digits stay as text.
+    std::set<uint32_t> kept;
+    for (const auto& [line, anchors] : anchors_of_line_) {
+        for (const std::string& anchor : anchors) {
+            if (const auto found = anchor_numbers_.find(anchor); found != anchor_numbers_.end()) {
+                kept.insert(found->second);
+            }
+        }
+    }
+    for (LinkUse& use : link_uses_) {
+        use.left_out = !kept.contains(use.anchor);
+    }
 }
 
 void MarkdownImporter::blocks(cmark_node* parent, Frame& frame) {
@@ -831,9 +1113,9 @@ void MarkdownImporter::block(cmark_node* node, Frame& frame) {
         inner.prefix.insert(inner.prefix.end(), bar.begin(), bar.end());
         inner.width = frame.width > 4 ? frame.width - 2 : frame.width;
         inner.tight = false;
-        const size_t first = lines_.size();
+        const size_t first = line_count();
         blocks(node, inner);
-        frame.first_pending = frame.first_pending && lines_.size() == first;
+        frame.first_pending = frame.first_pending && line_count() == first;
         return;
     }
     case CMARK_NODE_THEMATIC_BREAK:
@@ -872,7 +1154,7 @@ void MarkdownImporter::heading(cmark_node* node, Frame& frame) {
     put_blank(frame);
     const int level = cmark_node_get_heading_level(node);
     if (level <= chapter_level_ + 1) {
-        pending_rank_ = level == chapter_level_ ? 3 : 2;
+        pending_rank_ = level == chapter_level_ ? 6 : 4;
     }
     if (level == chapter_level_) {
         // A chapter in a box.
@@ -936,12 +1218,12 @@ void MarkdownImporter::code_block(cmark_node* node, Frame& frame) {
         bool placed = false;
         if (line >= 1 && line <= line_starts_.size()) {
             const size_t line_start = line_starts_[line - 1];
-            const size_t line_end = line_ends_[line - 1];
-            if (line_end - line_start >= code.size() &&
+            const size_t end_byte = line_end(line - 1);
+            if (end_byte - line_start >= code.size() &&
                 std::equal(code.begin(), code.end(),
-                           markdown_.begin() + static_cast<long>(line_end - code.size()),
+                           markdown_.begin() + static_cast<long>(end_byte - code.size()),
                            [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
-                byte = line_end - code.size();
+                byte = end_byte - code.size();
                 placed = true;
             }
         }
@@ -952,7 +1234,7 @@ void MarkdownImporter::code_block(cmark_node* node, Frame& frame) {
         for (size_t i = 0; i < code_bytes.size();) {
             char32_t c = 0;
             const size_t length = std::max<size_t>(decode_one(code_bytes, i, c), 1);
-            const Origin here{line, placed ? column_at_[byte + i] : column};
+            const Origin here{line, placed ? column_at(byte + i) : column};
             if (c == U'\t') {
                 const size_t blanks = 8 - (glyphs.size() - 2) % 8;
                 for (size_t k = 0; k < blanks; ++k) {
@@ -1013,6 +1295,9 @@ void MarkdownImporter::list(cmark_node* node, Frame& frame) {
         if (!tight) {
             put_blank(frame);
         }
+        // A volume may begin at an item where the text has no better place for it (a long
+        // list without blank lines between its items).
+        pending_rank_ = std::max<uint8_t>(pending_rank_, 1);
         blocks(item, inner);
         if (inner.first_pending) {
             put_line(inner, {}, origin); // an empty item: its marker alone
@@ -1111,64 +1396,59 @@ void MarkdownImporter::settings_lines(ImportedSource& result) {
 void MarkdownImporter::give_out_digits() {
     struct Use {
         long line = -1000000;
-        std::string anchor;
+        uint32_t anchor = UINT32_MAX;
     };
     Use last[10];
-    long book_line = 0;
     long warned_at = -1000000;
-    for (size_t i = 1; i < lines_.size(); ++i) { // after the title line
-        const SourceLineOut& line = lines_[i];
-        ++book_line;
-        for (const Glyph& glyph : line.glyphs) {
-            if (glyph.link == no_link) {
-                continue;
-            }
-            LabelledLink& link = links_[static_cast<size_t>(glyph.link)];
-            int chosen = 0;
-            for (int digit = 1; digit <= 9 && chosen == 0; ++digit) {
-                if (last[digit].line + static_cast<long>(screen_lines) > book_line &&
-                    last[digit].anchor == link.anchor) {
-                    chosen = digit;
-                }
-            }
-            for (int digit = 1; digit <= 9 && chosen == 0; ++digit) {
-                chosen = digit;
-                for (int other = 1; other <= 9; ++other) {
-                    if (last[other].line < last[chosen].line) {
-                        chosen = other;
-                    }
-                }
-            }
-            const bool repeated = last[chosen].line + static_cast<long>(screen_lines) > book_line &&
-                                  last[chosen].anchor != link.anchor;
-            if (repeated && warned_at + static_cast<long>(screen_lines) <= book_line) {
-                // One warning for a crowded screen, not one for every link on it.
-                diagnostics_.warning(glyph.origin, "shared-digit",
-                                     "more than nine links to different places on one screen: "
-                                     "their label digits repeat, and a digit key follows the "
-                                     "upper link only");
-                warned_at = book_line;
-                digits_repeat_ = true;
-            }
-            link.digit = static_cast<char>('0' + chosen);
-            last[chosen] = {book_line, link.anchor};
+    for (const LinkUse& link : link_uses_) {
+        if (link.left_out) {
+            continue;
         }
+        const auto book_line = static_cast<long>(link.line);
+        int chosen = 0;
+        for (int digit = 1; digit <= 9 && chosen == 0; ++digit) {
+            if (last[digit].line + static_cast<long>(screen_lines) > book_line &&
+                last[digit].anchor == link.anchor) {
+                chosen = digit;
+            }
+        }
+        for (int digit = 1; digit <= 9 && chosen == 0; ++digit) {
+            chosen = digit;
+            for (int other = 1; other <= 9; ++other) {
+                if (last[other].line < last[chosen].line) {
+                    chosen = other;
+                }
+            }
+        }
+        const bool repeated = last[chosen].line + static_cast<long>(screen_lines) > book_line &&
+                              last[chosen].anchor != link.anchor;
+        if (repeated && warned_at + static_cast<long>(screen_lines) <= book_line) {
+            // One warning for a crowded screen, not one for every link on it.
+            diagnostics_.warning(link.origin, "shared-digit",
+                                 "more than nine links to different places on one screen: "
+                                 "their label digits repeat, and a digit key follows the "
+                                 "upper link only");
+            warned_at = book_line;
+            digits_repeat_ = true;
+        }
+        written_[link.digit_at] = static_cast<char>('0' + chosen);
+        last[chosen] = {book_line, link.anchor};
     }
 }
 
 // The lines that begin volumes 2..N of a text too large for one: each volume is filled as far
 // as it holds and then ends before the last place where a chapter begins, else the next
-// heading level, else a paragraph; never inside one. The source's own bytes count for the
-// document's: a line's markup is never shorter than what it makes.
-std::set<size_t> MarkdownImporter::volume_starts_of(const std::vector<std::string>& texts) const {
+// heading level, else a paragraph, else a list item; never inside one. The source's own bytes
+// count for the document's: a line's markup is never shorter than what it makes.
+std::set<size_t> MarkdownImporter::volume_starts_of(const std::vector<size_t>& sizes) const {
     constexpr size_t most_bytes = most_document_characters - 2 * screen_columns;
     constexpr size_t most_lines = most_document_lines - 2;
     std::set<size_t> starts;
     size_t start = 1;
-    size_t bytes = texts[0].size() + 1;
+    size_t bytes = sizes[0] + 1;
     size_t lines = 0;
-    for (size_t i = 1; i < texts.size(); ++i) {
-        if (bytes + texts[i].size() + 1 > most_bytes || lines + 1 > most_lines) {
+    for (size_t i = 1; i < sizes.size(); ++i) {
+        if (bytes + sizes[i] + 1 > most_bytes || lines + 1 > most_lines) {
             size_t best = 0;
             uint8_t best_rank = 0;
             for (size_t j = i; j > start; --j) {
@@ -1183,24 +1463,28 @@ std::set<size_t> MarkdownImporter::volume_starts_of(const std::vector<std::strin
                 bytes = 0;
                 lines = 0;
                 for (size_t j = best; j < i; ++j) {
-                    bytes += texts[j].size() + 1;
+                    bytes += sizes[j] + 1;
                     ++lines;
                 }
             }
         }
-        bytes += texts[i].size() + 1;
+        bytes += sizes[i] + 1;
         ++lines;
     }
     return starts;
 }
 
-// The @volume line of a volume that starts with `first`: titled with its chapter's heading
-// (cut to fit beside "Vol nn/nn"), or bare where it starts inside a chapter.
-std::string MarkdownImporter::volume_line_for(const SourceLineOut& first) {
+// The @volume line of a volume that starts with line `first`: titled with its chapter's
+// heading (cut to fit beside "Vol nn/nn"), or bare where it starts inside a chapter.
+std::string MarkdownImporter::volume_line_for(size_t first) {
     constexpr size_t most_title_glyphs = screen_columns - 12;
+    const auto anchors = anchors_of_line_.find(first);
+    if (anchors == anchors_of_line_.end()) {
+        return "@volume";
+    }
     for (const Chapter& chapter : chapters_) {
-        if (std::find(first.anchors.begin(), first.anchors.end(), chapter.anchor) ==
-            first.anchors.end()) {
+        if (std::find(anchors->second.begin(), anchors->second.end(), chapter.anchor) ==
+            anchors->second.end()) {
             continue;
         }
         SourceLineOut title;
@@ -1219,13 +1503,17 @@ std::string MarkdownImporter::volume_line_for(const SourceLineOut& first) {
     return "@volume";
 }
 
-ImportedSource MarkdownImporter::run(cmark_node* document) {
-    read_headings(document);
-    SourceLineOut title;
-    title.origin = title_heading_ ? title_origin_ : Origin{1, 1};
+ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
+    // The first part's tree serves both readings when the text is parsed whole.
+    ParseBudget first_budget(parse_budget_bytes);
+    cmark_node* first_document = nullptr;
+    const bool read =
+        !chunked.chunks.empty() && read_headings(chunked, first_budget, first_document);
+    SourceLineOut& title = title_line_;
+    title.origin = title_is_heading_ ? title_origin_ : Origin{1, 1};
     if (!options_.given_title.empty()) {
         add_text(decoded(options_.given_title.c_str()), title.origin, Emphasis::none, title.glyphs);
-    } else if (title_heading_) {
+    } else if (title_is_heading_) {
         title.glyphs = title_;
     } else if (front_matter_.title) {
         title.origin = front_matter_.title->origin;
@@ -1234,51 +1522,100 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
     } else {
         add_text(decoded(options_.title.c_str()), title.origin, Emphasis::none, title.glyphs);
     }
-    lines_.push_back(title);
+    // Line 0 is the title's, written last.
+    line_begins_.push_back(0);
+    maps_.emplace_back();
     blank_.push_back(false);
     start_rank_.push_back(0);
-    contents_page();
-    Frame frame;
-    frame.width = options_.width;
-    blocks(document, frame);
-    while (!lines_.empty() && blank_.back()) {
-        lines_.pop_back();
-        blank_.pop_back();
-        start_rank_.pop_back();
-    }
-    if (lines_.size() == 1) {
-        lines_.push_back({}); // a book holds at least one line
-        start_rank_.push_back(0);
-    }
-    if (title_heading_) {
-        // A link to the title heading leads to the top of the book.
-        lines_[1].anchors.insert(lines_[1].anchors.begin(), heading_anchors_[title_heading_]);
-    }
-    if (text_left_out_) {
-        // Links to headings that were left out lead nowhere: their digits stay as text.
-        std::set<std::string> anchors;
-        for (const SourceLineOut& line : lines_) {
-            anchors.insert(line.anchors.begin(), line.anchors.end());
-        }
-        for (SourceLineOut& line : lines_) {
-            for (Glyph& glyph : line.glyphs) {
-                if (glyph.link != no_link &&
-                    !anchors.contains(links_[static_cast<size_t>(glyph.link)].anchor)) {
-                    glyph.link = no_link;
-                }
+    if (read) {
+        contents_page();
+        links_.clear();
+        Frame frame;
+        frame.width = options_.width;
+        size_t heading = 0;
+        for (size_t k = 0; k < chunked.chunks.size() && !text_left_out_; ++k) {
+            ParseBudget budget(parse_budget_bytes);
+            cmark_node* document = nullptr;
+            if (first_document) {
+                document = first_document; // the text's one part, parsed already
+                line_offset_ = 0;
+            } else {
+                document = parse_part(chunked, k, budget);
             }
+            if (!document) {
+                break;
+            }
+            heading_anchors_.clear();
+            title_heading_ = nullptr;
+            for (cmark_node* node : headings_of(document)) {
+                if (heading == 0 && title_is_heading_) {
+                    title_heading_ = node;
+                }
+                heading_anchors_[node] = anchor_of_heading_[heading++];
+            }
+            blocks(document, frame);
+            links_.clear();
+        }
+    }
+    while (blank_.back()) {
+        drop_last_line();
+    }
+    if (line_count() == 1) {
+        SourceLineOut empty; // a book holds at least one line
+        store_line(empty, false, 0);
+    }
+
+    std::vector<size_t> sizes;
+    MappedLine title_map;
+    std::string title_text = write_line(title_line_, links_, title_map);
+    const auto size_of = [&](size_t i) {
+        const size_t end = i + 1 < line_count() ? line_begins_[i + 1] : written_.size();
+        return i == 0 ? title_text.size() : end - line_begins_[i];
+    };
+    const auto volumes_of_lines = [&] {
+        // What a link left out saves: "{link 1 name}" stays as "1".
+        std::vector<size_t> saved(line_count(), 0);
+        for (const LinkUse& use : link_uses_) {
+            if (use.left_out) {
+                saved[use.line] += anchors_[use.anchor].size() + 8;
+            }
+        }
+        sizes.clear();
+        for (size_t i = 0; i < line_count(); ++i) {
+            sizes.push_back(size_of(i) - saved[i]);
+        }
+        return volume_starts_of(sizes);
+    };
+    if (text_left_out_) {
+        leave_out_from(line_count());
+    }
+    std::set<size_t> volume_starts = volumes_of_lines();
+    constexpr auto most_starts = static_cast<size_t>(most_volumes) - 1;
+    if (volume_starts.size() > most_starts || text_left_out_) {
+        // A text larger than the largest book: refused where its room ends.
+        size_t cut = line_count();
+        Origin at = left_out_at_;
+        if (volume_starts.size() > most_starts) {
+            cut = *std::next(volume_starts.begin(), static_cast<long>(most_starts));
+            const SourceSpan& span = maps_[cut].spans.front();
+            at = {span.line, span.column};
+        }
+        const size_t line =
+            std::min<size_t>(std::max<uint32_t>(at.line, 1), line_starts_.size());
+        diagnostics_.error(at, "the text needs more than the " + std::to_string(most_volumes) +
+                                   " volumes that a book holds: volume " +
+                                   std::to_string(most_volumes + 1) +
+                                   " would begin here, at byte " +
+                                   with_thousands(line_starts_[line - 1]) + " of its " +
+                                   with_thousands(markdown_.size()));
+        text_left_out_ = true;
+        leave_out_from(cut);
+        volume_starts = volumes_of_lines();
+        while (volume_starts.size() > most_starts) {
+            volume_starts.erase(std::prev(volume_starts.end()));
         }
     }
     give_out_digits();
-
-    std::vector<std::string> texts;
-    std::vector<MappedLine> maps;
-    for (const SourceLineOut& line : lines_) {
-        MappedLine mapped;
-        texts.push_back(write_line(line, links_, mapped));
-        maps.push_back(std::move(mapped));
-    }
-    const std::set<size_t> volume_starts = volume_starts_of(texts);
 
     ImportedSource result;
     if (page_.number != default_code_page_number) {
@@ -1286,20 +1623,47 @@ ImportedSource MarkdownImporter::run(cmark_node* document) {
         result.text += "@codepage " + std::to_string(page_.number) + "\n";
         result.map.lines.push_back({0, {{1, 1, 1}}});
     }
-    for (size_t i = 0; i < lines_.size(); ++i) {
+    result.text.reserve(result.text.size() + written_.size() + line_count() * 2);
+    size_t next_use = 0;
+    for (size_t i = 0; i < line_count(); ++i) {
         if (volume_starts.contains(i)) {
-            result.text += volume_line_for(lines_[i]) + "\n";
+            result.text += volume_line_for(i) + "\n";
             result.map.lines.push_back({0, {{1, 1, 1}}});
         }
-        MappedLine mapped = std::move(maps[i]);
-        std::string text = std::move(texts[i]);
+        MappedLine mapped = i == 0 ? std::move(title_map) : std::move(maps_[i]);
+        std::string text = i == 0 ? std::move(title_text)
+                                  : written_.substr(line_begins_[i], size_of(i));
+        // Links left out on the line, from its last one back: each stays as its digit.
+        const size_t first_use = next_use;
+        while (next_use < link_uses_.size() && link_uses_[next_use].line == i) {
+            ++next_use;
+        }
+        for (size_t u = next_use; u > first_use; --u) {
+            const LinkUse& use = link_uses_[u - 1];
+            if (!use.left_out) {
+                continue;
+            }
+            const size_t digit = use.digit_at - line_begins_[i];
+            const size_t from = digit - 6;
+            const size_t length = anchors_[use.anchor].size() + 9;
+            uint32_t column = 1;
+            for (size_t b = 0; b < from; ++b) {
+                column += (static_cast<uint8_t>(text[b]) & 0xC0) != 0x80 ? 1 : 0;
+            }
+            text.replace(from, length, "1");
+            for (SourceSpan& span : mapped.spans) {
+                if (span.from_column > column) {
+                    span.from_column -= static_cast<uint32_t>(length - 1);
+                }
+            }
+        }
         if (i == 0) {
             // The title line: "@title " in front of the text.
             text = "@title " + text;
             for (SourceSpan& span : mapped.spans) {
                 span.from_column += 7;
             }
-            mapped.spans.insert(mapped.spans.begin(), {1, lines_[0].origin.line, 1});
+            mapped.spans.insert(mapped.spans.begin(), {1, title_line_.origin.line, 1});
         }
         result.text += text + "\n";
         result.map.lines.push_back(std::move(mapped));
@@ -1388,7 +1752,10 @@ ReadableText readable_text(const Bytes& markdown) {
         const size_t length = decode_one(markdown, at, code_point);
         if (length == 0 || code_point == 0) {
             put_run();
-            readable.faults.push_back({readable.text.size(), markdown[at]});
+            if (readable.faults.size() <= most_faults) {
+                readable.faults.push_back(
+                    {static_cast<uint32_t>(readable.text.size()), markdown[at]});
+            }
             put(U'\uFFFD', 1);
             ++at;
             continue;
@@ -1475,21 +1842,20 @@ ImportedSource import_markdown(const Bytes& original, const ImportOptions& optio
         settings.width = static_cast<uint32_t>(std::stoi(front_matter.width->text));
     }
     const Bytes& markdown = readable.text;
-    cmark_gfm_core_extensions_ensure_registered();
-    std::unique_ptr<cmark_parser, void (*)(cmark_parser*)> parser(
-        cmark_parser_new(CMARK_OPT_VALIDATE_UTF8), cmark_parser_free);
-    for (const char* name : {"table", "strikethrough", "autolink", "tasklist"}) {
-        if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name)) {
-            cmark_parser_attach_syntax_extension(parser.get(), extension);
-        }
+    ChunkedText chunked;
+    if (readable.faults.size() > most_faults) {
+        // Far more bytes that are no character than a text has: a file of another kind. Its
+        // faults are not read one by one.
+        readable.faults.clear();
+        diagnostics.error({1, 1}, "more than " + with_thousands(most_faults) +
+                                      " bytes that are not UTF-8 or are NUL: a Markdown text is "
+                                      "written in UTF-8");
+    } else {
+        chunked = chunked_text(markdown, most_whole_text, part_bytes);
     }
-    cmark_parser_feed(parser.get(), reinterpret_cast<const char*>(markdown.data()),
-                      markdown.size());
-    std::unique_ptr<cmark_node, void (*)(cmark_node*)> document(cmark_parser_finish(parser.get()),
-                                                                cmark_node_free);
     MarkdownImporter importer(readable, front_matter, settings,
                               page_of_text(markdown, options, front_matter), diagnostics);
-    return importer.run(document.get());
+    return importer.run(chunked);
 }
 
 } // namespace tessel

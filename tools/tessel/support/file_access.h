@@ -44,7 +44,7 @@ inline constexpr ReadLimit source_read_limit{1024 * 1024, false, "a book source"
 // Markdown parser more memory than a tool may take.
 inline constexpr auto markdown_limit_why =
     "a text that makes a book of at most " + most_characters_text + " bytes is far smaller";
-inline constexpr ReadLimit markdown_read_limit{128 * 1024, false, "a Markdown text",
+inline constexpr ReadLimit markdown_read_limit{8 * 1024 * 1024, false, "a Markdown text",
                                                markdown_limit_why.c_str()};
 // The document of `bind --raw`: exactly what a book's text area holds.
 inline constexpr auto document_limit_why =
