@@ -289,12 +289,19 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
     write("part.tsl", repeated(std::string(69, 'p') + "\n", 600 * 1024));
     write("parts.tsl", repeated("@include part.tsl\n", 20 * 18));
     // Markdown whose parse and import cost the most for their size: nested brackets, empty
-    // headings (a box of three lines and a contents line each), rules (a screen's width each).
-    const size_t markdown_limit = 128 * 1024;
-    write("brackets-1m.md", std::string(1024 * 1024, '['));
+    // headings (a box of three lines and a contents line each), rules (a screen's width each);
+    // brackets within the old limit of 128 KiB, which the parser reads; and paragraphs of
+    // words that fill more than the largest book.
+    const size_t markdown_limit = 4 * 1024 * 1024;
+    write("brackets-5m.md", std::string(5 * 1024 * 1024, '['));
     write("brackets.md", std::string(markdown_limit, '['));
+    write("brackets-128k.md", std::string(128 * 1024, '['));
     write("headings.md", repeated("#\n", markdown_limit));
     write("rules.md", repeated("***\n", markdown_limit));
+    write("words.md",
+          repeated("Words of a paragraph that goes on and on, as paragraphs of a long book do, "
+                   "line after line.\nAnd the next line of it.\n\n",
+                   markdown_limit));
 
     struct Case {
         std::vector<std::string> arguments;
@@ -324,16 +331,25 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
         {{"check", path("brace-lines-1m")}, {"showing the first 100 of 524,2", "errors"}},
         {{"check", path("parts.tsl")},
          {"parts.tsl:2:10: 'part.tsl' (614,390 bytes) takes the source past the 1,048,576 bytes"}},
-        {{"import", path("brackets-1m.md"), "-o", path("out")},
-         {"1,048,576 bytes", "more than the 131,072 that a Markdown text may have"}},
+        {{"import", path("brackets-5m.md"), "-o", path("out")},
+         {"5,242,880 bytes", "more than the 4,194,304 that a Markdown text may have"}},
         {{"bind", "/dev/zero", "--from", "markdown", "-o", path("new"), "--reader", reader},
-         {"more than the 131,072 bytes that a Markdown text may have"}},
+         {"more than the 4,194,304 bytes that a Markdown text may have"}},
         {{"bind", path("brackets.md"), "-o", path("new"), "--reader", reader},
-         {"brackets.md:1:", "passes 49,999 bytes"}},
+         {"brackets.md:1:1: the Markdown parser would take more than the ",
+          "for the 4,194,304 bytes from here to line 1"}},
+        {{"bind", path("brackets-128k.md"), "-o", path("new"), "--reader", reader},
+         {"brackets-128k.md:1:", "passes 49,999 bytes"}},
         {{"bind", path("headings.md"), "-o", path("new"), "--reader", reader},
-         {"headings.md:", "a book holds at most"}},
+         {"headings.md:16385:1: more than 16,384 headings"}},
         {{"bind", path("rules.md"), "-o", path("new"), "--reader", reader},
-         {"rules.md:", "the import has written four volumes here"}},
+         {"rules.md:1:1: the Markdown parser would take more than the "}},
+        {{"import", path("words.md"), "-o", path("out")},
+         {"the text needs more than the 64 volumes that a book holds: volume 65 would begin "
+          "here, at byte ",
+          " of its 4,194,1", "no source written"}},
+        {{"bind", path("words.md"), "-o", path("new"), "--reader", reader},
+         {"words.md:", ": the text needs more than the 64 volumes"}},
     };
     const long most_kilobytes = 64 * 1024;
     for (const Case& c : cases) {

@@ -393,13 +393,26 @@ TEST(MarkdownImport, EveryKindOfCharacterThePageLacksHasItsStandIn) {
 }
 
 TEST(MarkdownImport, NestingAsDeepAsTheTextAllows) {
-    // Emphasis nested half a million deep once exhausted the stack: it is only emphasis.
+    // Emphasis nested half a million deep once exhausted the stack: it is only emphasis. A
+    // hundred thousand deep is read; half a million deep would take the parser more memory
+    // than the tool may have, and is refused at its place.
     {
         Diagnostics diagnostics;
-        const std::string stars(500000, '*');
+        const std::string stars(200000, '*');
         const std::string source = imported(stars + "x" + stars + "\n", 78, false, diagnostics);
         EXPECT_FALSE(diagnostics.has_errors());
         EXPECT_NE(source.find('x'), std::string::npos);
+    }
+    {
+        Diagnostics diagnostics;
+        const std::string stars(500000, '*');
+        imported(stars + "x" + stars + "\n", 78, false, diagnostics);
+        ASSERT_TRUE(diagnostics.has_errors());
+        const Diagnostic error = diagnostics.in_source_order().front();
+        EXPECT_EQ(error.origin.line, 1u);
+        EXPECT_NE(error.message.find("the Markdown parser would take more than"),
+                  std::string::npos)
+            << error.message;
     }
     // Lists and quotes: 32 levels fit, deeper ones have no room on the screen. Twenty
     // thousand once took gigabytes and then the stack.

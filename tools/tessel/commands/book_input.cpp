@@ -58,8 +58,8 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
                                           const char* made) {
     const std::string& path = request.input;
     std::string reason;
-    const auto input = read_whole_file(
-        path, reason, reads_markdown(request) ? markdown_read_limit : source_read_limit);
+    auto input = read_whole_file(path, reason,
+                                 reads_markdown(request) ? markdown_read_limit : source_read_limit);
     if (!input) {
         err << "tessel: " << path << ": cannot read: " << reason << '\n';
         return std::nullopt;
@@ -68,13 +68,14 @@ std::optional<CompiledBook> compile_input(const ToolRequest& request, std::ostre
     CompiledBook book;
     if (reads_markdown(request)) {
         ImportedSource imported =
-            import_markdown(input->bytes, import_options_of(request), diagnostics);
+            import_markdown(std::move(input->bytes), import_options_of(request), diagnostics);
         // The source's diagnostics at their places in the Markdown text, in one list with the
         // import's own.
         Diagnostics source_diagnostics;
         source_diagnostics.set_source_map(std::move(imported.map));
-        book =
-            compile_source(Bytes(imported.text.begin(), imported.text.end()), source_diagnostics);
+        Bytes source(imported.text.begin(), imported.text.end());
+        std::string().swap(imported.text);
+        book = compile_source(source, source_diagnostics);
         diagnostics.add_mapped(source_diagnostics);
         book.transliterated = std::move(imported.transliterated);
     } else {

@@ -19,14 +19,14 @@ int run_import(const ToolRequest& request, std::ostream& out, std::ostream& err)
         return 1;
     }
     std::string reason;
-    const auto input = read_whole_file(path, reason, markdown_read_limit);
+    auto input = read_whole_file(path, reason, markdown_read_limit);
     if (!input) {
         err << "tessel: " << path << ": cannot read: " << reason << '\n';
         return 1;
     }
     Diagnostics import_diagnostics;
     ImportedSource imported =
-        import_markdown(input->bytes, import_options_of(request), import_diagnostics);
+        import_markdown(std::move(input->bytes), import_options_of(request), import_diagnostics);
     const Bytes source(imported.text.begin(), imported.text.end());
     // What binding the source will say: at its own lines in a file written, the faults to mend
     // there; at the Markdown text's places when the source goes to standard output or is not

@@ -351,10 +351,13 @@ namespace {
 thread_local ParseBudget* parsing_budget = nullptr;
 } // namespace
 
+// What the C library keeps beside each block it gives.
+constexpr size_t block_overhead = sizeof(ParseBudget::Block) + 16;
+
 struct BudgetAccess {
     static void* take(ParseBudget& budget, size_t bytes) {
-        if (budget.parsing_ && (bytes > budget.most_bytes_ ||
-                                budget.live_ > budget.most_bytes_ - bytes)) {
+        if (budget.parsing_ && (bytes + block_overhead > budget.most_bytes_ ||
+                                budget.live_ > budget.most_bytes_ - bytes - block_overhead)) {
             std::longjmp(*static_cast<std::jmp_buf*>(budget.jump_), 1);
         }
         auto* block = static_cast<ParseBudget::Block*>(std::calloc(1, sizeof(ParseBudget::Block) + bytes));
@@ -369,14 +372,14 @@ struct BudgetAccess {
     }
     static void link(ParseBudget& budget, ParseBudget::Block* block, size_t bytes) {
         block->owner = &budget;
-        block->size = bytes;
+        block->size = bytes + block_overhead;
         block->previous = nullptr;
         block->next = budget.blocks_;
         if (budget.blocks_) {
             budget.blocks_->previous = block;
         }
         budget.blocks_ = block;
-        budget.live_ += bytes;
+        budget.live_ += block->size;
         budget.peak_ = std::max(budget.peak_, budget.live_);
     }
     static void unlink(ParseBudget::Block* block) {
@@ -393,16 +396,16 @@ struct BudgetAccess {
         }
         auto* block = static_cast<ParseBudget::Block*>(pointer) - 1;
         ParseBudget& budget = *block->owner;
-        if (budget.parsing_ && bytes > block->size &&
-            (bytes - block->size > budget.most_bytes_ ||
-             budget.live_ > budget.most_bytes_ - (bytes - block->size))) {
+        if (budget.parsing_ && bytes + block_overhead > block->size &&
+            (bytes + block_overhead - block->size > budget.most_bytes_ ||
+             budget.live_ > budget.most_bytes_ - (bytes + block_overhead - block->size))) {
             std::longjmp(*static_cast<std::jmp_buf*>(budget.jump_), 1);
         }
         unlink(block);
         auto* moved = static_cast<ParseBudget::Block*>(
             std::realloc(block, sizeof(ParseBudget::Block) + bytes));
         if (!moved) {
-            link(budget, block, block->size);
+            link(budget, block, block->size - block_overhead);
             if (budget.parsing_) {
                 std::longjmp(*static_cast<std::jmp_buf*>(budget.jump_), 1);
             }

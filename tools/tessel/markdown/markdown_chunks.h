@@ -48,7 +48,7 @@ std::string chunk_source(const Bytes& text, const ChunkedText& chunked, size_t k
 // what it took.
 class ParseBudget {
   public:
-    explicit ParseBudget(size_t most_bytes) : most_bytes_(most_bytes) {}
+    explicit ParseBudget(size_t most_bytes = 0) : most_bytes_(most_bytes) {}
     ParseBudget(const ParseBudget&) = delete;
     ParseBudget& operator=(const ParseBudget&) = delete;
     ~ParseBudget();
@@ -59,6 +59,8 @@ class ParseBudget {
     cmark_node* parse(const std::string& markdown);
     // Frees every tree of this budget.
     void clear();
+    void set_most_bytes(size_t most_bytes) { most_bytes_ = most_bytes; }
+    size_t most_bytes() const { return most_bytes_; }
     // The most bytes the parser held at once, for the benchmarks' understanding.
     size_t peak_bytes() const { return peak_; }
 

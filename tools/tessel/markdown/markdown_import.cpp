@@ -54,15 +54,22 @@ constexpr size_t most_written_lines = most_volumes * size_t{most_document_lines}
 // about this many bytes each, so that the parser's tree stays small.
 constexpr size_t most_whole_text = 128 * 1024;
 constexpr size_t part_bytes = 64 * 1024;
-// The parser's memory for one part: a part of ordinary text takes a few megabytes; one of
-// nothing but brackets, emphasis marks or nested quotes takes far more for its size.
-constexpr size_t parse_budget_bytes = 44 * 1024 * 1024;
+// The memory of the import, beside the program's own few megabytes: a part of ordinary text
+// takes the parser a few megabytes; one of nothing but brackets, emphasis marks or nested
+// quotes takes far more for its size, and has what the import does not hold already.
+constexpr size_t import_memory_bytes = 54 * 1024 * 1024;
+constexpr size_t least_parse_budget = 4 * 1024 * 1024;
+// The columns of a table whose rule alone is longer than a volume holds.
+constexpr size_t most_table_columns = (most_document_characters - 1) / 3;
 // The headings the import keeps track of (their ids, for links, and the chapters' titles): far
 // more than a book of 64 volumes has, and little memory each.
 constexpr size_t most_headings = 16384;
 // What is kept of a chapter's title: more than its line on the contents page and its volume's
 // title show.
 constexpr size_t most_chapter_glyphs = screen_columns + 1;
+// The characters of one block of text (a paragraph, a heading, a table cell): twice what a
+// volume holds, which no block larger than a volume can be shown in.
+constexpr size_t most_block_glyphs = 2 * size_t{most_document_characters};
 // Bytes that are no character: a text with more is no Markdown text.
 constexpr size_t most_faults = 65536;
 
@@ -234,6 +241,15 @@ class MarkdownImporter {
     void block_inlines(cmark_node* parent, Emphasis emphasis, Glyphs& out) {
         shift_ = {};
         inlines(parent, emphasis, out);
+        if (out.size() > most_block_glyphs) {
+            // The text is cut here, so that the import's memory stays within its bound.
+            report_error(place_of(parent),
+                         "this block makes more than " + with_thousands(most_block_glyphs) +
+                             " characters: a volume holds " +
+                             with_thousands(most_document_characters) +
+                             " bytes, and a volume never begins inside a paragraph, a heading "
+                             "or a table cell");
+        }
     }
 
     // A heading's characters at their places, without emphasis, links' labels or addresses.
@@ -456,6 +472,14 @@ cmark_node* MarkdownImporter::parse_part(const ChunkedText& chunked, size_t k,
     const std::string source = chunk_source(markdown_, chunked, k, lines_before);
     const MarkdownChunk& chunk = chunked.chunks[k];
     line_offset_ = static_cast<int>(chunk.first_line) - 1 - static_cast<int>(lines_before);
+    // What the import holds already: the text, its places, the headings and the lines written.
+    const size_t held = markdown_.size() + weight_.size() + line_starts_.size() * 4 +
+                        checkpoints_.size() * 4 + anchor_of_heading_.size() * 512 +
+                        written_.size() + maps_.size() * (sizeof(MappedLine) + 40) +
+                        link_uses_.size() * sizeof(LinkUse) + source.size();
+    budget.set_most_bytes(held + least_parse_budget < import_memory_bytes
+                              ? import_memory_bytes - held
+                              : least_parse_budget);
     cmark_node* document = budget.parse(source);
     if (!document) {
         const auto last_line =
@@ -464,8 +488,8 @@ cmark_node* MarkdownImporter::parse_part(const ChunkedText& chunked, size_t k,
                                 line_starts_.begin());
         diagnostics_.error(
             {chunk.first_line, 1},
-            "the Markdown parser would take more than " +
-                std::to_string(parse_budget_bytes / (1024 * 1024)) + " MB for the " +
+            "the Markdown parser would take more than the " +
+                std::to_string(budget.most_bytes() / (1024 * 1024)) + " MB left to it for the " +
                 with_thousands(chunk.end - chunk.begin) + " bytes from here to line " +
                 with_thousands(last_line) +
                 " (brackets, emphasis marks or nesting cost it the most); headings or blank "
@@ -509,7 +533,7 @@ bool MarkdownImporter::read_headings(const ChunkedText& chunked, ParseBudget& fi
     for (size_t k = 0; k < chunked.chunks.size(); ++k) {
         std::unique_ptr<ParseBudget> budget;
         if (k > 0) {
-            budget = std::make_unique<ParseBudget>(parse_budget_bytes);
+            budget = std::make_unique<ParseBudget>();
         }
         cmark_node* document = parse_part(chunked, k, k == 0 ? first_budget : *budget);
         if (!document) {
@@ -692,6 +716,9 @@ void MarkdownImporter::text_node(cmark_node* node, Emphasis emphasis, Glyphs& ou
         }
     }
     for (size_t i = 0; i < literal.size(); ++i) {
+        if (out.size() > most_block_glyphs) {
+            break; // a block larger than a volume: reported once it ends
+        }
         const char32_t c = literal[i];
         if (at >= end) {
             add_character(c, place(line, byte_column + 1000000), emphasis, out);
@@ -759,6 +786,10 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
             }
             open.pop_back();
             continue;
+        }
+        if (out.size() > most_block_glyphs && type != CMARK_NODE_LINK && type != CMARK_NODE_EMPH &&
+            type != CMARK_NODE_STRONG) {
+            continue; // a block larger than a volume: reported once it ends
         }
         const Origin origin = inline_place_of(node);
         switch (type) {
@@ -846,6 +877,9 @@ void MarkdownImporter::code_span(cmark_node* node, Glyphs& out) {
         }
     }
     for (size_t i = 0; i < literal.size(); ++i) {
+        if (out.size() > most_block_glyphs) {
+            break; // a block larger than a volume: reported once it ends
+        }
         const char32_t c = literal[i];
         if (i == 0 && c != U' ' && !at_line_end() && markdown_[at] == ' ') {
             step(); // the blank that the span's text loses at each end
@@ -1213,6 +1247,15 @@ void MarkdownImporter::code_block(cmark_node* node, Frame& frame) {
         }
         // The code line is the end of its Markdown line (after the marks of the blocks it
         // stands in and its indent): each character at its own column there.
+        if (end - at > 2 * size_t{most_document_characters}) {
+            report_error({line, 1}, "this line of code has more than " +
+                                        with_thousands(2 * size_t{most_document_characters}) +
+                                        " bytes: a volume holds " +
+                                        with_thousands(most_document_characters));
+            ++line;
+            at = end + 1;
+            continue;
+        }
         const std::string code = literal_bytes.substr(at, end - at);
         size_t byte = 0;
         bool placed = false;
@@ -1310,6 +1353,21 @@ void MarkdownImporter::table(cmark_node* node, Frame& frame) {
     TableText text;
     text.origin = place_of(node);
     const uint16_t columns = cmark_gfm_extensions_get_table_columns(node);
+    // The parser counts columns in 16 bits: the header row's cells tell how many there are.
+    size_t cells = 0;
+    if (cmark_node* header = cmark_node_first_child(node)) {
+        for (cmark_node* cell = cmark_node_first_child(header); cell && cells <= most_table_columns;
+             cell = cmark_node_next(cell)) {
+            ++cells;
+        }
+    }
+    if (cells > most_table_columns || columns > most_table_columns) {
+        diagnostics_.error(text.origin, "a table of more than " + with_thousands(most_table_columns) +
+                                            " columns: its rule alone is longer than the " +
+                                            with_thousands(most_document_characters) +
+                                            " bytes that a volume holds");
+        return;
+    }
     const uint8_t* alignments = cmark_gfm_extensions_get_table_alignments(node);
     for (uint16_t i = 0; i < columns; ++i) {
         const uint8_t a = alignments ? alignments[i] : 0;
@@ -1505,7 +1563,7 @@ std::string MarkdownImporter::volume_line_for(size_t first) {
 
 ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
     // The first part's tree serves both readings when the text is parsed whole.
-    ParseBudget first_budget(parse_budget_bytes);
+    ParseBudget first_budget;
     cmark_node* first_document = nullptr;
     const bool read =
         !chunked.chunks.empty() && read_headings(chunked, first_budget, first_document);
@@ -1522,6 +1580,13 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
     } else {
         add_text(decoded(options_.title.c_str()), title.origin, Emphasis::none, title.glyphs);
     }
+    // Room for the most lines a book holds, taken at once: only what is written is in memory,
+    // and the stores never move to grow.
+    written_.reserve(most_written_characters + 2 * most_written_lines);
+    line_begins_.reserve(most_written_lines + 1);
+    maps_.reserve(most_written_lines + 1);
+    blank_.reserve(most_written_lines + 1);
+    start_rank_.reserve(most_written_lines + 1);
     // Line 0 is the title's, written last.
     line_begins_.push_back(0);
     maps_.emplace_back();
@@ -1534,7 +1599,7 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
         frame.width = options_.width;
         size_t heading = 0;
         for (size_t k = 0; k < chunked.chunks.size() && !text_left_out_; ++k) {
-            ParseBudget budget(parse_budget_bytes);
+            ParseBudget budget;
             cmark_node* document = nullptr;
             if (first_document) {
                 document = first_document; // the text's one part, parsed already
@@ -1556,6 +1621,10 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
             blocks(document, frame);
             links_.clear();
         }
+    }
+    if (refused_) {
+        // A text the import cannot read to its end makes no book: the source keeps the title.
+        leave_out_from(1);
     }
     while (blank_.back()) {
         drop_last_line();
@@ -1608,12 +1677,13 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
                                    " would begin here, at byte " +
                                    with_thousands(line_starts_[line - 1]) + " of its " +
                                    with_thousands(markdown_.size()));
+        // No book is made of it: the source keeps the title alone, which costs nothing to
+        // read after it.
         text_left_out_ = true;
-        leave_out_from(cut);
-        volume_starts = volumes_of_lines();
-        while (volume_starts.size() > most_starts) {
-            volume_starts.erase(std::prev(volume_starts.end()));
-        }
+        leave_out_from(1);
+        SourceLineOut empty;
+        store_line(empty, false, 0);
+        volume_starts.clear();
     }
     give_out_digits();
 
@@ -1624,6 +1694,7 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
         result.map.lines.push_back({0, {{1, 1, 1}}});
     }
     result.text.reserve(result.text.size() + written_.size() + line_count() * 2);
+    result.map.lines.reserve(line_count() + volume_starts.size() + 16);
     size_t next_use = 0;
     for (size_t i = 0; i < line_count(); ++i) {
         if (volume_starts.contains(i)) {
@@ -1800,9 +1871,10 @@ const CodePage& page_of_text(const Bytes& markdown, const ImportOptions& options
 
 } // namespace
 
-ImportedSource import_markdown(const Bytes& original, const ImportOptions& options,
+namespace {
+
+ImportedSource import_readable(ReadableText readable, const ImportOptions& options,
                                Diagnostics& diagnostics) {
-    ReadableText readable = readable_text(original);
     for (const std::string& kind : options.allowed) {
         diagnostics.allow(kind);
     }
@@ -1856,6 +1928,20 @@ ImportedSource import_markdown(const Bytes& original, const ImportOptions& optio
     MarkdownImporter importer(readable, front_matter, settings,
                               page_of_text(markdown, options, front_matter), diagnostics);
     return importer.run(chunked);
+}
+
+} // namespace
+
+ImportedSource import_markdown(const Bytes& markdown, const ImportOptions& options,
+                               Diagnostics& diagnostics) {
+    return import_readable(readable_text(markdown), options, diagnostics);
+}
+
+ImportedSource import_markdown(Bytes&& markdown, const ImportOptions& options,
+                               Diagnostics& diagnostics) {
+    ReadableText readable = readable_text(markdown);
+    Bytes().swap(markdown); // the readable text is all the import reads
+    return import_readable(std::move(readable), options, diagnostics);
 }
 
 } // namespace tessel

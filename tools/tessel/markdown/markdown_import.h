@@ -41,6 +41,10 @@ struct ImportedSource {
 // quotes nested too deep for the screen) as errors.
 ImportedSource import_markdown(const Bytes& markdown, const ImportOptions& options,
                                Diagnostics& diagnostics);
+// The same, freeing the text's bytes once they are read, so that they and the import's copy
+// are not held at once.
+ImportedSource import_markdown(Bytes&& markdown, const ImportOptions& options,
+                               Diagnostics& diagnostics);
 
 // The bullet of a list item in `page`.
 char32_t bullet_glyph_of(const CodePage& page);

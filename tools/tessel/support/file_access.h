@@ -39,12 +39,15 @@ inline constexpr auto source_limit_why =
     "a source that makes a book of at most " + most_characters_text + " bytes is far smaller";
 inline constexpr ReadLimit source_read_limit{1024 * 1024, false, "a book source",
                                              source_limit_why.c_str()};
-// A Markdown text: its markup takes bytes the book does not, but a text that makes a book's
-// largest document is far smaller than this; and reading a larger one would cost the
-// Markdown parser more memory than a tool may take.
+// A Markdown text: the largest book holds 64 volumes of 49,999 bytes, 3,199,936 in all; a
+// text makes at least about as many bytes of the book as it has (its words filled into lines,
+// headings in boxes, code indented), so a text that fits the largest book is smaller than
+// this, its markup and letters of two bytes in UTF-8 counted; and the import reads a text of
+// this size within the tool's memory.
 inline constexpr auto markdown_limit_why =
-    "a text that makes a book of at most " + most_characters_text + " bytes is far smaller";
-inline constexpr ReadLimit markdown_read_limit{8 * 1024 * 1024, false, "a Markdown text",
+    "a text that fits the largest book, 64 volumes of " + most_characters_text +
+    " bytes, is smaller";
+inline constexpr ReadLimit markdown_read_limit{4 * 1024 * 1024, false, "a Markdown text",
                                                markdown_limit_why.c_str()};
 // The document of `bind --raw`: exactly what a book's text area holds.
 inline constexpr auto document_limit_why =
