@@ -2,8 +2,10 @@
 # Every Markdown file under /usr/share/doc (the .gz ones decompressed), which no one here wrote,
 # bound twice: as it is and with --transliterate. Each binds without an error, or fails with
 # errors at FILE:LINE:COLUMN of its own, each checked against the character it names (a
-# misplaced error fails the test), or is refused by the read limit that names its size.
-# Reports the figures of both passes, and how many volumes each book bound needed.
+# misplaced error fails the test), or is refused by the read limit that names its size; a
+# file no larger than the largest book (64 volumes of 49,999 bytes) refused by the read limit
+# fails the test. Reports the figures of both passes, how many volumes each book bound needed,
+# and the volumes of each book of more than four.
 # Bounded: each pass has half the time, and files left when
 # it is up are counted as such.
 set -uo pipefail
@@ -27,6 +29,7 @@ if ! command -v python3 >/dev/null; then
 fi
 
 failures=0
+largest_book=$((64 * 49999))
 run_pass() { # NAME OPTION...
     local name="$1"
     shift
@@ -51,6 +54,10 @@ run_pass() { # NAME OPTION...
         status=$?
         if [ $status -eq 1 ] && grep -q "that a Markdown text may have" "$errors_file"; then
             too_big=$((too_big + 1)) # refused by the read limit, which names it
+            if [ "$(stat -c %s "$input")" -le $largest_book ]; then
+                echo "FAIL: $file ($name) fits the largest book and is refused as too large"
+                failures=$((failures + 1))
+            fi
             continue
         fi
         if [ $status -eq 0 ]; then
@@ -58,6 +65,9 @@ run_pass() { # NAME OPTION...
             count=$("$bin/tessel" info "$work/book" | sed -n 's/^Volumes: *\([0-9]*\) of 64$/\1/p')
             count=${count:-1}
             volumes[$count]=$((${volumes[$count]:-0} + 1))
+            if [ "$count" -gt 4 ]; then
+                echo "markdown corpus, $name: $file ($(stat -c %s "$input") bytes): $count volumes"
+            fi
         elif [ $status -eq 1 ] && grep -Eq "^$input:[0-9]+:[0-9]+: [^w]" "$errors_file"; then
             positioned=$((positioned + 1))
             errors=$((errors + $(grep -Ec "^$input:[0-9]+:[0-9]+: [^w]" "$errors_file")))

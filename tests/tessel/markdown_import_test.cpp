@@ -392,6 +392,56 @@ TEST(MarkdownImport, EveryKindOfCharacterThePageLacksHasItsStandIn) {
                               "\u2019 -> ' (1), U+FE0F -> nothing (1)");
 }
 
+// A text larger than a few volumes is read a part at a time: what spans the places where it
+// may be cut (code, HTML, definitions used far from where they stand) reads as in a whole
+// text, and faults stand at their own places however far into the text.
+TEST(MarkdownImport, ALargeTextReadInPartsReadsAsAWholeOne) {
+    std::string filler;
+    for (int paragraph = 0; paragraph < 40; ++paragraph) {
+        filler += "Filler words of a paragraph, of which the text has many.\n\n";
+    }
+    const auto lines_of = [](const std::string& text) {
+        return static_cast<uint32_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    std::string markdown = "# Parts\n\nEarly use of [a late one][late] and [an early one].\n\n";
+    markdown += "[an early one]: https://example.org/early\n\n";
+    while (markdown.size() < 200 * 1024) {
+        markdown += "## Section\n\n" + filler;
+    }
+    // Fenced code and an HTML comment, with blank lines and heading marks inside them.
+    markdown += "```\ncode line\n\n# not a heading\n\nlast code line\n```\n\n";
+    markdown += "<!--\n\n# not a heading either\n\n-->\n\n";
+    const uint32_t fault_line = lines_of(markdown) + 1;
+    markdown += "Late use of [an early one], and a byte \xff here.\n\n";
+    while (markdown.size() < 400 * 1024) {
+        markdown += "## Section\n\n" + filler;
+    }
+    markdown += "[late]:\n  https://example.org/late\n";
+
+    Diagnostics diagnostics;
+    const std::string source = imported(markdown, 78, false, diagnostics);
+    EXPECT_NE(source.find("Early use of a late one <https://example.org/late> and an early one"),
+              std::string::npos);
+    EXPECT_NE(source.find("Late use of an early one <https://example.org/early>, and a byte ?"),
+              std::string::npos);
+    size_t early = 0;
+    for (size_t at = 0; (at = source.find("<https://example.org/early>", at)) != std::string::npos;
+         ++at) {
+        ++early;
+    }
+    EXPECT_EQ(early, 2u);
+    EXPECT_NE(source.find("  code line\n\n  # not a heading\n\n  last code line\n"),
+              std::string::npos);
+    EXPECT_EQ(source.find("not a heading either"), std::string::npos);
+    EXPECT_EQ(source.find("{anchor not-a-heading"), std::string::npos);
+    std::vector<Diagnostic> errors = diagnostics.in_source_order();
+    std::erase_if(errors, [](const Diagnostic& item) { return item.is_warning; });
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].origin.line, fault_line);
+    EXPECT_EQ(errors[0].origin.column, 40u);
+    EXPECT_NE(errors[0].message.find("byte FFh is not UTF-8"), std::string::npos);
+}
+
 TEST(MarkdownImport, NestingAsDeepAsTheTextAllows) {
     // Emphasis nested half a million deep once exhausted the stack: it is only emphasis. A
     // hundred thousand deep is read; half a million deep would take the parser more memory

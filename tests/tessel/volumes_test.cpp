@@ -216,6 +216,40 @@ TEST_F(VolumesTest, MarkdownTooLargeForOneVolumeIsSplitAtAChapter) {
     EXPECT_NE(out_.find("Alt-3  volume 2, line 1"), std::string::npos) << out_;
 }
 
+// A text of a dozen volumes, far beyond what one parse of the text may hold: each chapter
+// begins a volume, the menu picks and the contents page lead into them, and a link reference
+// defined at the text's end serves its beginning.
+TEST_F(VolumesTest, MarkdownOfADozenVolumesBindsWithItsContentsLeadingIntoThem) {
+    std::string markdown = "# Long\n\nSee [the last chapter][last] first.\n\n";
+    for (int chapter = 1; chapter <= 12; ++chapter) {
+        markdown += "## Chapter " + std::to_string(chapter) + "\n\n";
+        for (int paragraph = 0; paragraph < 100; ++paragraph) {
+            for (int word = 0; word < 80; ++word) {
+                markdown += word == 0 ? "word" : " word";
+            }
+            markdown += "\n\n";
+        }
+    }
+    markdown += "[last]: #chapter-12\n";
+    write("long.md", markdown);
+    ASSERT_EQ(run({"import", path("long.md"), "-o", path("long.tsl")}), 0) << err_;
+    const Bytes imported = read("long.tsl");
+    const std::string source(imported.begin(), imported.end());
+    EXPECT_NE(source.find(" chapter-12}] first."), std::string::npos) << source.substr(0, 800);
+    EXPECT_NE(source.find("@volume Chapter 12\n{anchor chapter-12}"), std::string::npos);
+    ASSERT_EQ(
+        run({"bind", "-q", path("long.md"), "-o", path("book"), "--reader", template_path}), 0)
+        << err_;
+    ASSERT_EQ(run({"info", path("book")}), 0) << err_;
+    EXPECT_NE(out_.find("Volumes:        12 of 64"), std::string::npos) << out_;
+    for (int volume = 2; volume <= 9; ++volume) {
+        const std::string pick = "Alt-" + std::to_string(volume) + "  volume " +
+                                 std::to_string(volume) + ", line 1";
+        EXPECT_NE(out_.find(pick), std::string::npos) << pick << "\n" << out_;
+    }
+    EXPECT_NE(out_.find("Vol 12 Chapter 12:"), std::string::npos) << out_;
+}
+
 // A book whose volume area was written by hand: info, extract and verify refuse it.
 TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
     write("three.tsl", std::string(three_volumes));
