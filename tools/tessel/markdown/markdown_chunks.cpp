@@ -3,6 +3,8 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm-extension_api.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
@@ -423,12 +425,18 @@ struct BudgetAccess {
         std::free(block);
     }
     static void release_all(ParseBudget& budget) {
+        const bool any = budget.blocks_ != nullptr;
         while (budget.blocks_) {
             ParseBudget::Block* block = budget.blocks_;
             budget.blocks_ = block->next;
             std::free(block);
         }
         budget.live_ = 0;
+        if (any) {
+            // The tree's many small blocks, freed among the import's own, are given back to
+            // the system, so that what the next part takes is not added to them.
+            malloc_trim(0);
+        }
     }
 };
 
