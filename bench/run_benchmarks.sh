@@ -3,7 +3,8 @@
 # command, the date and the machine), so that the page's figures are made by a run, not typed:
 # the reader against less and most in pseudo-terminals of 80x25 and 80x50, the instructions of
 # start-up, the index build and a whole-document Find, the authoring tool's time and memory,
-# the Markdown import, a book of one volume against one of twenty, the templates of every
+# the Markdown import and Markdown texts as large as the largest book, a book of one volume
+# against one of twenty, the templates of every
 # machine, the PC book's boot, the web page, the code pages of the machine's own Markdown
 # files, and the book for Windows under wine.
 #
@@ -66,6 +67,7 @@ fill startup python3 "$root/bench/startup_instructions.py" --bin "$build/bin"
 fill find bash "$root/bench/bench_find.sh" "$build"
 fill tool env TESSEL_BIN="$build/bin" bash "$root/bench/bench_tessel.sh" 11
 fill markdown python3 "$root/bench/bench_markdown.py" --bin "$build/bin"
+fill markdown-large python3 "$root/bench/bench_markdown_large.py" --bin "$build/bin"
 fill volumes python3 "$root/bench/bench_volumes.py" --bin "$build/bin" --runs "$runs"
 if have templates aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ riscv64-linux-gnu-g++ \
     x86_64-w64-mingw32-g++; then

@@ -5,7 +5,8 @@
 // number % 61 columns); with bit 7 set, byte 1 gives a length and the Markdown text after it is
 // repeated up to that length: 256 * (byte % 32 + 1) bytes, at most 8 KB, or, more rarely since
 // such texts are slow to import, 52,000 bytes (for a byte of 255), past the limits of a
-// book. The rest is the Markdown text.
+// volume, or 160,000 bytes (for a byte of 254), which the import reads a part at a time. The
+// rest is the Markdown text.
 //
 // Whatever the text, the import reports no errors but the ones the text itself causes (a byte
 // that is not UTF-8, an entity for a character the page lacks, front matter that is not a
@@ -146,7 +147,15 @@ HARNESS_ONLY bool caused_by_text(const std::string& message) {
            message.find("is not UTF-8") != std::string::npos ||
            message.rfind("lists and block quotes nested more than", 0) == 0 ||
            message.find("front matter") != std::string::npos ||
-           message.rfind("@colours ", 0) == 0 || message.find("address") != std::string::npos;
+           message.rfind("@colours ", 0) == 0 || message.find("address") != std::string::npos ||
+           // What no book can hold, or the import cannot read within the tool's memory.
+           message.rfind("the Markdown parser would take more than", 0) == 0 ||
+           message.find("headings, the most that the import keeps track of") != std::string::npos ||
+           message.rfind("this block makes more than", 0) == 0 ||
+           message.rfind("this line of code has more than", 0) == 0 ||
+           message.rfind("a table of more than", 0) == 0 ||
+           message.rfind("the text needs more than the 64 volumes", 0) == 0 ||
+           message.find("bytes that are not UTF-8 or are NUL") != std::string::npos;
 }
 
 void fuzz_import(uint8_t choice, const uint8_t* data, size_t size) {
@@ -156,7 +165,10 @@ void fuzz_import(uint8_t choice, const uint8_t* data, size_t size) {
     options.title = "Fuzzed";
     Bytes markdown(data, data + size);
     if ((choice & 0x80) != 0 && size > 0) {
-        markdown = repeated(data + 1, size - 1, data[0] == 255 ? 52000 : 256 * (data[0] % 32 + 1u));
+        const size_t length = data[0] == 255   ? 52000
+                              : data[0] == 254 ? 160000
+                                               : 256 * (data[0] % 32 + 1u);
+        markdown = repeated(data + 1, size - 1, length);
     }
     const TextPlaces places(markdown);
 

@@ -460,8 +460,7 @@ TEST(MarkdownImport, NestingAsDeepAsTheTextAllows) {
         ASSERT_TRUE(diagnostics.has_errors());
         const Diagnostic error = diagnostics.in_source_order().front();
         EXPECT_EQ(error.origin.line, 1u);
-        EXPECT_NE(error.message.find("the Markdown parser would take more than"),
-                  std::string::npos)
+        EXPECT_NE(error.message.find("the Markdown parser would take more than"), std::string::npos)
             << error.message;
     }
     // Lists and quotes: 32 levels fit, deeper ones have no room on the screen. Twenty

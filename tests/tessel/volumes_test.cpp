@@ -237,14 +237,14 @@ TEST_F(VolumesTest, MarkdownOfADozenVolumesBindsWithItsContentsLeadingIntoThem) 
     const std::string source(imported.begin(), imported.end());
     EXPECT_NE(source.find(" chapter-12}] first."), std::string::npos) << source.substr(0, 800);
     EXPECT_NE(source.find("@volume Chapter 12\n{anchor chapter-12}"), std::string::npos);
-    ASSERT_EQ(
-        run({"bind", "-q", path("long.md"), "-o", path("book"), "--reader", template_path}), 0)
+    ASSERT_EQ(run({"bind", "-q", path("long.md"), "-o", path("book"), "--reader", template_path}),
+              0)
         << err_;
     ASSERT_EQ(run({"info", path("book")}), 0) << err_;
     EXPECT_NE(out_.find("Volumes:        12 of 64"), std::string::npos) << out_;
     for (int volume = 2; volume <= 9; ++volume) {
-        const std::string pick = "Alt-" + std::to_string(volume) + "  volume " +
-                                 std::to_string(volume) + ", line 1";
+        const std::string pick =
+            "Alt-" + std::to_string(volume) + "  volume " + std::to_string(volume) + ", line 1";
         EXPECT_NE(out_.find(pick), std::string::npos) << pick << "\n" << out_;
     }
     EXPECT_NE(out_.find("Vol 12 Chapter 12:"), std::string::npos) << out_;

@@ -35,17 +35,21 @@ LineAt line_from(const Bytes& text, size_t begin) {
     }
     line.next = line.end;
     if (line.next < text.size()) {
-        line.next += text[line.next] == '\r' && line.next + 1 < text.size() &&
-                             text[line.next + 1] == '\n'
-                         ? 2
-                         : 1;
+        line.next +=
+            text[line.next] == '\r' && line.next + 1 < text.size() && text[line.next + 1] == '\n'
+                ? 2
+                : 1;
     }
     return line;
 }
 
-bool is_space(uint8_t c) { return c == ' ' || c == '\t'; }
+bool is_space(uint8_t c) {
+    return c == ' ' || c == '\t';
+}
 
-uint8_t lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c; }
+uint8_t lower(uint8_t c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c - 'A' + 'a') : c;
+}
 
 // True when the bytes at `at` begin with `word`, in any case.
 bool starts_with(const Bytes& text, size_t at, size_t end, const char* word) {
@@ -320,8 +324,9 @@ std::string chunk_source(const Bytes& text, const ChunkedText& chunked, size_t k
             }
             if (found->second.chunk < k) {
                 source += found->second.line + "\n";
-                lines_before += 1 + static_cast<uint32_t>(std::count(
-                                        found->second.line.begin(), found->second.line.end(), '\n'));
+                lines_before +=
+                    1 + static_cast<uint32_t>(
+                            std::count(found->second.line.begin(), found->second.line.end(), '\n'));
             } else {
                 after += found->second.line + "\n";
             }
@@ -362,7 +367,8 @@ struct BudgetAccess {
                                 budget.live_ > budget.most_bytes_ - bytes - block_overhead)) {
             std::longjmp(*static_cast<std::jmp_buf*>(budget.jump_), 1);
         }
-        auto* block = static_cast<ParseBudget::Block*>(std::calloc(1, sizeof(ParseBudget::Block) + bytes));
+        auto* block =
+            static_cast<ParseBudget::Block*>(std::calloc(1, sizeof(ParseBudget::Block) + bytes));
         if (!block) {
             if (budget.parsing_) {
                 std::longjmp(*static_cast<std::jmp_buf*>(budget.jump_), 1);
@@ -448,8 +454,12 @@ void* budget_calloc(size_t count, size_t size) {
     }
     return BudgetAccess::take(*parsing_budget, count * size);
 }
-void* budget_realloc(void* pointer, size_t bytes) { return BudgetAccess::grow(pointer, bytes); }
-void budget_free(void* pointer) { BudgetAccess::release(pointer); }
+void* budget_realloc(void* pointer, size_t bytes) {
+    return BudgetAccess::grow(pointer, bytes);
+}
+void budget_free(void* pointer) {
+    BudgetAccess::release(pointer);
+}
 
 cmark_mem budget_memory{budget_calloc, budget_realloc, budget_free};
 
@@ -462,7 +472,9 @@ ParseBudget::~ParseBudget() {
     }
 }
 
-void ParseBudget::clear() { BudgetAccess::release_all(*this); }
+void ParseBudget::clear() {
+    BudgetAccess::release_all(*this);
+}
 
 cmark_node* ParseBudget::parse(const std::string& markdown) {
     cmark_gfm_core_extensions_ensure_registered();

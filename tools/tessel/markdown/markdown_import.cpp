@@ -355,7 +355,7 @@ class MarkdownImporter {
     Shift shift_;
 
     HeadingIds ids_;
-    std::vector<std::string> anchor_of_heading_; // by the headings' order in the text
+    std::vector<std::string> anchor_of_heading_;         // by the headings' order in the text
     std::map<cmark_node*, std::string> heading_anchors_; // of the part being written
     bool title_is_heading_ = false;                      // the text's first heading
     cmark_node* title_heading_ = nullptr;                // in the part being written
@@ -1362,7 +1362,8 @@ void MarkdownImporter::table(cmark_node* node, Frame& frame) {
         }
     }
     if (cells > most_table_columns || columns > most_table_columns) {
-        diagnostics_.error(text.origin, "a table of more than " + with_thousands(most_table_columns) +
+        diagnostics_.error(text.origin, "a table of more than " +
+                                            with_thousands(most_table_columns) +
                                             " columns: its rule alone is longer than the " +
                                             with_thousands(most_document_characters) +
                                             " bytes that a volume holds");
@@ -1669,14 +1670,12 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
             const SourceSpan& span = maps_[cut].spans.front();
             at = {span.line, span.column};
         }
-        const size_t line =
-            std::min<size_t>(std::max<uint32_t>(at.line, 1), line_starts_.size());
-        diagnostics_.error(at, "the text needs more than the " + std::to_string(most_volumes) +
-                                   " volumes that a book holds: volume " +
-                                   std::to_string(most_volumes + 1) +
-                                   " would begin here, at byte " +
-                                   with_thousands(line_starts_[line - 1]) + " of its " +
-                                   with_thousands(markdown_.size()));
+        const size_t line = std::min<size_t>(std::max<uint32_t>(at.line, 1), line_starts_.size());
+        diagnostics_.error(
+            at, "the text needs more than the " + std::to_string(most_volumes) +
+                    " volumes that a book holds: volume " + std::to_string(most_volumes + 1) +
+                    " would begin here, at byte " + with_thousands(line_starts_[line - 1]) +
+                    " of its " + with_thousands(markdown_.size()));
         // No book is made of it: the source keeps the title alone, which costs nothing to
         // read after it.
         text_left_out_ = true;
@@ -1702,8 +1701,8 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
             result.map.lines.push_back({0, {{1, 1, 1}}});
         }
         MappedLine mapped = i == 0 ? std::move(title_map) : std::move(maps_[i]);
-        std::string text = i == 0 ? std::move(title_text)
-                                  : written_.substr(line_begins_[i], size_of(i));
+        std::string text =
+            i == 0 ? std::move(title_text) : written_.substr(line_begins_[i], size_of(i));
         // Links left out on the line, from its last one back: each stays as its digit.
         const size_t first_use = next_use;
         while (next_use < link_uses_.size() && link_uses_[next_use].line == i) {

@@ -39,14 +39,13 @@ inline constexpr auto source_limit_why =
     "a source that makes a book of at most " + most_characters_text + " bytes is far smaller";
 inline constexpr ReadLimit source_read_limit{1024 * 1024, false, "a book source",
                                              source_limit_why.c_str()};
-// A Markdown text: the largest book holds 64 volumes of 49,999 bytes, 3,199,936 in all; a
-// text makes at least about as many bytes of the book as it has (its words filled into lines,
-// headings in boxes, code indented), so a text that fits the largest book is smaller than
-// this, its markup and letters of two bytes in UTF-8 counted; and the import reads a text of
-// this size within the tool's memory.
-inline constexpr auto markdown_limit_why =
-    "a text that fits the largest book, 64 volumes of " + most_characters_text +
-    " bytes, is smaller";
+// A Markdown text: the largest book holds 64 volumes of 49,999 bytes, 3,199,936 in all, and a
+// text in Latin letters makes more bytes of the book than it has (its words filled into
+// lines, headings in boxes, code indented: 2.5 MB of text fill the 64 volumes), so such a text
+// that fits the largest book is smaller than this, its markup counted; and the import reads a
+// text of this size within the tool's memory.
+inline constexpr auto markdown_limit_why = "a text that fits the largest book, 64 volumes of " +
+                                           most_characters_text + " bytes, is smaller";
 inline constexpr ReadLimit markdown_read_limit{4 * 1024 * 1024, false, "a Markdown text",
                                                markdown_limit_why.c_str()};
 // The document of `bind --raw`: exactly what a book's text area holds.
