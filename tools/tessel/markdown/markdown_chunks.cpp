@@ -431,14 +431,15 @@ struct BudgetAccess {
         std::free(block);
     }
     static void release_all(ParseBudget& budget) {
-        const bool any = budget.blocks_ != nullptr;
+        constexpr size_t many_bytes = 1024 * 1024;
+        const bool many = budget.live_ > many_bytes;
         while (budget.blocks_) {
             ParseBudget::Block* block = budget.blocks_;
             budget.blocks_ = block->next;
             std::free(block);
         }
         budget.live_ = 0;
-        if (any) {
+        if (many) {
             // The tree's many small blocks, freed among the import's own, are given back to
             // the system, so that what the next part takes is not added to them.
             malloc_trim(0);

@@ -1581,13 +1581,15 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
     } else {
         add_text(decoded(options_.title.c_str()), title.origin, Emphasis::none, title.glyphs);
     }
-    // Room for the most lines a book holds, taken at once: only what is written is in memory,
-    // and the stores never move to grow.
-    written_.reserve(most_written_characters + 2 * most_written_lines);
-    line_begins_.reserve(most_written_lines + 1);
-    maps_.reserve(most_written_lines + 1);
-    blank_.reserve(most_written_lines + 1);
-    start_rank_.reserve(most_written_lines + 1);
+    if (markdown_.size() > most_whole_text) {
+        // Room for the most lines a book holds, taken at once: only what is written is in
+        // memory, and the stores never move to grow (a copy beside the old one).
+        written_.reserve(most_written_characters + 2 * most_written_lines);
+        line_begins_.reserve(most_written_lines + 1);
+        maps_.reserve(most_written_lines + 1);
+        blank_.reserve(most_written_lines + 1);
+        start_rank_.reserve(most_written_lines + 1);
+    }
     // Line 0 is the title's, written last.
     line_begins_.push_back(0);
     maps_.emplace_back();
