@@ -416,7 +416,7 @@ Origin MarkdownImporter::place(int line, int byte_column) const {
     // the end of that line.
     if (static_cast<size_t>(line) > line_starts_.size()) {
         const auto last = static_cast<int>(line_starts_.size());
-        return {static_cast<uint32_t>(last), column_at_[line_ends_.back()]};
+        return {static_cast<uint32_t>(last), column_at(line_end(line_starts_.size() - 1))};
     }
     return {static_cast<uint32_t>(line), column_at(byte_at(line, byte_column))};
 }
