@@ -159,11 +159,20 @@ class MarkdownImporter {
           options_(options), page_(page), bullet_glyph_(bullet_glyph_of(page)),
           diagnostics_(diagnostics) {
         const Bytes& markdown = readable.text;
-        // Lines end as CommonMark ends them: with LF, CR LF or a CR alone.
+        // Lines end as CommonMark ends them: with LF, CR LF or a CR alone. Counted first, so
+        // that the table of their starts is made once, at its size.
+        const auto ends_line = [&](size_t i) {
+            return markdown[i] == '\n' ||
+                   (markdown[i] == '\r' && (i + 1 == markdown.size() || markdown[i + 1] != '\n'));
+        };
+        size_t lines = 1;
+        for (size_t i = 0; i < markdown.size(); ++i) {
+            lines += ends_line(i) ? 1 : 0;
+        }
+        line_starts_.reserve(lines);
         line_starts_.push_back(0);
         for (size_t i = 0; i < markdown.size(); ++i) {
-            if (markdown[i] == '\n' ||
-                (markdown[i] == '\r' && (i + 1 == markdown.size() || markdown[i + 1] != '\n'))) {
+            if (ends_line(i)) {
                 line_starts_.push_back(static_cast<uint32_t>(i + 1));
             }
         }
@@ -1830,9 +1839,9 @@ ReadableText readable_text(const Bytes& markdown) {
         const size_t length = decode_one(markdown, at, code_point);
         if (length == 0 || code_point == 0) {
             put_run();
-            if (readable.faults.size() <= most_faults) {
-                readable.faults.push_back(
-                    {static_cast<uint32_t>(readable.text.size()), markdown[at]});
+            readable.faults.push_back({static_cast<uint32_t>(readable.text.size()), markdown[at]});
+            if (readable.faults.size() > most_faults) {
+                break; // no Markdown text: the rest is not read
             }
             put(U'\uFFFD', 1);
             ++at;

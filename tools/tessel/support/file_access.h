@@ -39,10 +39,11 @@ inline constexpr auto source_limit_why =
     "a source that makes a book of at most " + most_characters_text + " bytes is far smaller";
 inline constexpr ReadLimit source_read_limit{1024 * 1024, false, "a book source",
                                              source_limit_why.c_str()};
-// A Markdown text: the largest book holds 64 volumes of 49,999 bytes, 3,199,936 in all, and a
-// text in Latin letters makes more bytes of the book than it has (its words filled into
-// lines, headings in boxes, code indented: 2.5 MB of text fill the 64 volumes), so such a text
-// that fits the largest book is smaller than this, its markup counted; and the import reads a
+// A Markdown text: the largest book holds 64 volumes of 49,999 bytes, 3,199,936 in all, and
+// the import fills them by the bytes of the source it writes (never fewer than the book's),
+// which a text's own bytes rarely pass by much: its words are filled into lines, headings
+// drawn in boxes, code indented (2.5 MB of documentation fill the 64 volumes). This leaves a
+// megabyte for what the book drops (HTML, comments, link definitions); and the import reads a
 // text of this size within the tool's memory.
 inline constexpr auto markdown_limit_why = "a text that fits the largest book, 64 volumes of " +
                                            most_characters_text + " bytes, is smaller";
