@@ -388,7 +388,6 @@ struct BudgetAccess {
         }
         budget.blocks_ = block;
         budget.live_ += block->size;
-        budget.peak_ = std::max(budget.peak_, budget.live_);
     }
     static void unlink(ParseBudget::Block* block) {
         ParseBudget& budget = *block->owner;

@@ -26,7 +26,8 @@ struct MarkdownChunk {
 
 struct ChunkedText {
     std::vector<MarkdownChunk> chunks;
-    // The first definition of each label that one part makes, in the parts after the first.
+    // The first definition of each label in the text (the one that counts), with its part;
+    // for a text read in parts only, and at most a few thousand.
     struct Definition {
         std::string line; // "[label]: destination 'title'"
         size_t chunk = 0;
@@ -61,8 +62,6 @@ class ParseBudget {
     void clear();
     void set_most_bytes(size_t most_bytes) { most_bytes_ = most_bytes; }
     size_t most_bytes() const { return most_bytes_; }
-    // The most bytes the parser held at once, for the benchmarks' understanding.
-    size_t peak_bytes() const { return peak_; }
 
     struct Block; // what is held, in a list, so that a parse cut short frees all it took
 
@@ -70,7 +69,6 @@ class ParseBudget {
     friend struct BudgetAccess;
     size_t most_bytes_;
     size_t live_ = 0;
-    size_t peak_ = 0;
     Block* blocks_ = nullptr;
     bool parsing_ = false;
     void* jump_ = nullptr; // the jmp_buf of the parse under way
