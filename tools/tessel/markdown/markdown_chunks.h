@@ -27,7 +27,7 @@ struct MarkdownChunk {
 struct ChunkedText {
     std::vector<MarkdownChunk> chunks;
     // The first definition of each label in the text (the one that counts), with its part;
-    // for a text read in parts only, and at most a few thousand.
+    // for a text read in parts only, and at most 16,384 of them.
     struct Definition {
         std::string line; // "[label]: destination 'title'"
         size_t chunk = 0;
