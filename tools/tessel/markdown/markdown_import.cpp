@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 
 namespace tessel {
 
@@ -298,7 +299,7 @@ class MarkdownImporter {
     // The book's settings from the command line or the front matter, as directive lines.
     void settings_lines(ImportedSource& result);
     void give_out_digits();
-    std::set<size_t> volume_starts_of(const std::vector<size_t>& sizes) const;
+    std::set<size_t> volume_starts_of(const std::vector<uint32_t>& sizes) const;
     std::string volume_line_for(size_t line);
 
     // The lines written so far.
@@ -404,6 +405,7 @@ class MarkdownImporter {
     int nesting_ = 0;            // the lists and block quotes around the block being written
     bool too_deep_reported_ = false;
     size_t written_characters_ = 0;
+    size_t store_bytes_ = 0; // what the lines written take in memory
     bool text_left_out_ = false;
     Origin left_out_at_; // where the room of the largest book ended
     bool refused_ = false;
@@ -489,9 +491,10 @@ cmark_node* MarkdownImporter::parse_part(const ChunkedText& chunked, size_t k,
     line_offset_ = static_cast<int>(chunk.first_line) - 1 - static_cast<int>(lines_before);
     // What the import holds already: the text, its places, the headings and the lines written.
     const size_t held = markdown_.size() + weight_.size() + line_starts_.size() * 4 +
-                        checkpoints_.size() * 4 + anchor_of_heading_.size() * 512 +
-                        written_.size() + maps_.size() * (sizeof(MappedLine) + 40) +
-                        link_uses_.size() * sizeof(LinkUse) + source.size();
+                        checkpoints_.size() * 4 +
+                        anchor_of_heading_.size() * (512 + most_chapter_glyphs * sizeof(Glyph)) +
+                        chapters_.size() * most_chapter_glyphs * sizeof(Glyph) + store_bytes_ +
+                        anchors_.size() * 96 + source.size();
     budget.set_most_bytes(held + least_parse_budget < import_memory_bytes
                               ? import_memory_bytes - held
                               : least_parse_budget);
@@ -543,6 +546,7 @@ bool MarkdownImporter::read_headings(const ChunkedText& chunked, ParseBudget& fi
         if (index > 0 && seen.text.size() > most_chapter_glyphs) {
             seen.text.resize(most_chapter_glyphs);
         }
+        seen.text.shrink_to_fit();
         return seen;
     };
     for (size_t k = 0; k < chunked.chunks.size(); ++k) {
@@ -1062,6 +1066,7 @@ void MarkdownImporter::store_line(SourceLineOut& line, bool blank, uint8_t rank)
     std::vector<size_t> digits;
     const std::string text = write_line(line, links_, mapped, &digits);
     const auto begin = static_cast<uint32_t>(written_.size());
+    const size_t first_use = link_uses_.size();
     size_t next_digit = 0;
     for (const Glyph& glyph : line.glyphs) {
         if (glyph.link != no_link) {
@@ -1069,6 +1074,14 @@ void MarkdownImporter::store_line(SourceLineOut& line, bool blank, uint8_t rank)
             link_uses_.push_back({index, static_cast<uint32_t>(begin + digits[next_digit++]),
                                   anchor_number(anchor), false, glyph.origin});
         }
+    }
+    // What the line holds in memory, the C library's own bytes beside each block counted.
+    constexpr size_t block_overhead = 16;
+    store_bytes_ += text.size() + sizeof(uint32_t) + sizeof(MappedLine) + 2 +
+                    (mapped.spans.capacity() * sizeof(SourceSpan) + block_overhead) +
+                    (link_uses_.size() - first_use) * sizeof(LinkUse);
+    for (const std::string& anchor : line.anchors) {
+        store_bytes_ += 96 + anchor.size();
     }
     written_ += text;
     line_begins_.push_back(begin);
@@ -1250,7 +1263,8 @@ void MarkdownImporter::code_block(cmark_node* node, Frame& frame) {
     char fence_character = 0;
     const bool fenced =
         cmark_node_get_fenced(node, &fence_length, &fence_offset, &fence_character) != 0;
-    const std::string literal_bytes =
+    // The parser's own text of the block, not a copy: a block of code may be the whole text.
+    const std::string_view literal_bytes =
         cmark_node_get_literal(node) ? cmark_node_get_literal(node) : "";
     put_blank(frame);
     uint32_t line = origin.line + (fenced ? 1 : 0);
@@ -1271,7 +1285,7 @@ void MarkdownImporter::code_block(cmark_node* node, Frame& frame) {
             at = end + 1;
             continue;
         }
-        const std::string code = literal_bytes.substr(at, end - at);
+        const std::string_view code = literal_bytes.substr(at, end - at);
         size_t byte = 0;
         bool placed = false;
         if (line >= 1 && line <= line_starts_.size()) {
@@ -1514,7 +1528,7 @@ void MarkdownImporter::give_out_digits() {
 // as it holds and then ends before the last place where a chapter begins, else the next
 // heading level, else a paragraph, else a list item; never inside one. The source's own bytes
 // count for the document's: a line's markup is never shorter than what it makes.
-std::set<size_t> MarkdownImporter::volume_starts_of(const std::vector<size_t>& sizes) const {
+std::set<size_t> MarkdownImporter::volume_starts_of(const std::vector<uint32_t>& sizes) const {
     constexpr size_t most_bytes = most_document_characters - 2 * screen_columns;
     constexpr size_t most_lines = most_document_lines - 2;
     std::set<size_t> starts;
@@ -1601,7 +1615,7 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
         // memory, and the stores never move to grow (a copy beside the old one).
         written_.reserve(most_written_characters + 2 * most_written_lines);
         line_begins_.reserve(most_written_lines + 1);
-        maps_.reserve(most_written_lines + 1);
+        maps_.reserve(most_written_lines + most_volumes + 64); // and the directives' lines
         blank_.reserve(most_written_lines + 1);
         start_rank_.reserve(most_written_lines + 1);
     }
@@ -1640,6 +1654,7 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
             links_.clear();
         }
     }
+    first_budget.clear(); // the tree of a text parsed whole, written now
     if (refused_) {
         // A text the import cannot read to its end makes no book: the source keeps the title.
         leave_out_from(1);
@@ -1652,7 +1667,7 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
         store_line(empty, false, 0);
     }
 
-    std::vector<size_t> sizes;
+    std::vector<uint32_t> sizes;
     MappedLine title_map;
     std::string title_text = write_line(title_line_, links_, title_map);
     const auto size_of = [&](size_t i) {
@@ -1660,16 +1675,16 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
         return i == 0 ? title_text.size() : end - line_begins_[i];
     };
     const auto volumes_of_lines = [&] {
+        sizes.clear();
+        sizes.reserve(line_count());
+        for (size_t i = 0; i < line_count(); ++i) {
+            sizes.push_back(static_cast<uint32_t>(size_of(i)));
+        }
         // What a link left out saves: "{link 1 name}" stays as "1".
-        std::vector<size_t> saved(line_count(), 0);
         for (const LinkUse& use : link_uses_) {
             if (use.left_out) {
-                saved[use.line] += anchors_[use.anchor].size() + 8;
+                sizes[use.line] -= static_cast<uint32_t>(anchors_[use.anchor].size() + 8);
             }
-        }
-        sizes.clear();
-        for (size_t i = 0; i < line_count(); ++i) {
-            sizes.push_back(size_of(i) - saved[i]);
         }
         return volume_starts_of(sizes);
     };
@@ -1703,21 +1718,27 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
     }
     give_out_digits();
 
+    // The map of the source is the lines' own, with the directives' lines put in among them
+    // where they stand (each line's entry moved once, to its place, in the store it has).
     ImportedSource result;
+    std::vector<std::pair<size_t, MappedLine>> directives; // by their place in the source
+    std::vector<uint32_t> place_of_line(line_count());
+    size_t source_lines = 0;
+    const auto directive = [&](const std::string& line) {
+        result.text += line + "\n";
+        directives.push_back({source_lines++, MappedLine{0, {{1, 1, 1}}}});
+    };
     if (page_.number != default_code_page_number) {
         // The page first: the source's characters are read in it.
-        result.text += "@codepage " + std::to_string(page_.number) + "\n";
-        result.map.lines.push_back({0, {{1, 1, 1}}});
+        directive("@codepage " + std::to_string(page_.number));
     }
     result.text.reserve(result.text.size() + written_.size() + line_count() * 2);
-    result.map.lines.reserve(line_count() + volume_starts.size() + 16);
     size_t next_use = 0;
     for (size_t i = 0; i < line_count(); ++i) {
         if (volume_starts.contains(i)) {
-            result.text += volume_line_for(i) + "\n";
-            result.map.lines.push_back({0, {{1, 1, 1}}});
+            directive(volume_line_for(i));
         }
-        MappedLine mapped = i == 0 ? std::move(title_map) : std::move(maps_[i]);
+        MappedLine& mapped = i == 0 ? title_map : maps_[i];
         std::string text =
             i == 0 ? std::move(title_text) : written_.substr(line_begins_[i], size_of(i));
         // Links left out on the line, from its last one back: each stays as its digit.
@@ -1753,8 +1774,9 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
             mapped.spans.insert(mapped.spans.begin(), {1, title_line_.origin.line, 1});
         }
         result.text += text + "\n";
-        result.map.lines.push_back(std::move(mapped));
+        place_of_line[i] = static_cast<uint32_t>(source_lines++);
         if (i == 0) {
+            maps_[0] = std::move(title_map);
             // What the import has reported already, the source need not report again.
             std::vector<std::string> allowed;
             if (digits_repeat_) {
@@ -1769,12 +1791,27 @@ ImportedSource MarkdownImporter::run(const ChunkedText& chunked) {
                 }
             }
             for (const std::string& kind : allowed) {
-                result.text += "@allow " + kind + "\n";
-                result.map.lines.push_back({0, {{1, 1, 1}}});
+                directive("@allow " + kind);
             }
-            settings_lines(result);
+            ImportedSource settings;
+            settings_lines(settings);
+            result.text += settings.text;
+            for (MappedLine& line : settings.map.lines) {
+                directives.push_back({source_lines++, std::move(line)});
+            }
         }
     }
+    // From the last line back, so that no entry is moved over one still to move.
+    maps_.resize(source_lines);
+    for (size_t i = line_count(); i-- > 0;) {
+        if (place_of_line[i] != i) {
+            maps_[place_of_line[i]] = std::move(maps_[i]);
+        }
+    }
+    for (auto& [place, line] : directives) {
+        maps_[place] = std::move(line);
+    }
+    result.map.lines = std::move(maps_);
     result.map.files.emplace_back();
     result.transliterated = std::move(transliterated_);
     return result;
