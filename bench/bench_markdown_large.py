@@ -4,7 +4,8 @@
 documentation, a text of 3,000,000 bytes made of those files, a text of words that fills most
 of the 64 volumes, and the costliest texts of the read limit's 4 MiB (what the parser takes
 the most memory for: nothing but brackets, empty list items, empty headings, short paragraphs
-of a bracketed word, rules). Each ends with a book or with errors at their places; the table
+of a bracketed word, rules; and what fills the most lines of the book: short paragraphs with
+emphasis, a code block of a million lines). Each ends with a book or with errors at their places; the table
 says which, with the first error.
 
     bench/bench_markdown_large.py --bin build/bin [--runs 3] [--corpus /usr/share/doc]
@@ -49,6 +50,8 @@ def hostile_texts():
         "4 MiB of empty headings": repeated(b"#\n"),
         "4 MiB of '[a]' paragraphs": repeated(b"[a]\n\n"),
         "4 MiB of rules": repeated(b"***\n"),
+        "4 MiB of short paragraphs with emphasis": repeated(b"*a* **b** ~~c~~ `d` [e](f)\n\n"),
+        "4 MiB of code indented by tabs": repeated(b"\t\t\tx\n"),
         "a table of 1,048,575 columns": b"|" + b"a|" * (LIMIT // 4 - 1) + b"\n|" + b"-|" * (LIMIT // 4 - 1),
     }
 
