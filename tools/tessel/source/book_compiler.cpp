@@ -53,11 +53,11 @@ size_t volume_of(const std::vector<size_t>& bounds, size_t offset) {
 // Volume k's document (0-based) with the link markers in place but their line numbers not
 // yet written.
 void lay_out(const ParsedSource& parsed, const std::vector<size_t>& bounds, size_t k,
-             Bytes& document, std::vector<Origin>& origins) {
+             Bytes& document, OriginTrail& origins) {
     const bool has_title = k == 0 ? parsed.has_title : parsed.volume_starts[k - 1].has_title;
     if (has_title) {
         const Bytes& title = k == 0 ? parsed.title : parsed.volume_starts[k - 1].title;
-        const std::vector<Origin>& title_origins =
+        const OriginTrail& title_origins =
             k == 0 ? parsed.title_origins : parsed.volume_starts[k - 1].title_origins;
         const Origin title_origin =
             k == 0 ? parsed.title_origin : parsed.volume_starts[k - 1].origin;
@@ -65,21 +65,20 @@ void lay_out(const ParsedSource& parsed, const std::vector<size_t>& bounds, size
                                   : '#');
         origins.push_back(title_origin);
         document.insert(document.end(), title.begin(), title.end());
-        origins.insert(origins.end(), title_origins.begin(), title_origins.end());
+        origins.append(title_origins);
         document.push_back(carriage_return);
         origins.push_back(title_origin);
     }
     const auto from = static_cast<long>(bounds[k]);
     const auto to = static_cast<long>(bounds[k + 1]);
     document.insert(document.end(), parsed.body.begin() + from, parsed.body.begin() + to);
-    origins.insert(origins.end(), parsed.body_origins.begin() + from,
-                   parsed.body_origins.begin() + to);
+    origins.append(parsed.body_origins, bounds[k], bounds[k + 1]);
 }
 
 // A volume while it is compiled: its skeleton, where its body starts in it, its shape.
 struct VolumeLayout {
     Bytes skeleton;
-    std::vector<Origin> origins;
+    OriginTrail origins;
     size_t body_start = 0;
     DocumentShape shape;
 };
@@ -149,7 +148,7 @@ std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const std::vecto
     return numbers;
 }
 
-void check_limits(const Bytes& document, const std::vector<Origin>& origins,
+void check_limits(const Bytes& document, const OriginTrail& origins,
                   Diagnostics& diagnostics) {
     if (document.empty()) {
         if (diagnostics.has_errors()) {
@@ -289,7 +288,7 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
         volume.shape = shape_of_document(volume.skeleton);
     }
     const Bytes& skeleton = volumes[0].skeleton;
-    const std::vector<Origin>& skeleton_origins = volumes[0].origins;
+    const OriginTrail& skeleton_origins = volumes[0].origins;
     if (!parsed.has_title && parsed.body_starts_with_text_character && has_header_line(skeleton)) {
         diagnostics.error(skeleton_origins[0],
                           "the first line begins with '" +
@@ -305,14 +304,13 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
     for (size_t k = 0; k < volumes.size(); ++k) {
         const VolumeLayout& volume = volumes[k];
         Bytes& document = k == 0 ? book.document : book.more_volumes[k - 1].document;
-        std::vector<Origin>& origins = k == 0 ? book.origins : book.more_volumes[k - 1].origins;
+        OriginTrail& origins = k == 0 ? book.origins : book.more_volumes[k - 1].origins;
         size_t next = 0;
         for (; link < parsed.links.size() && parsed.links[link].marker < bounds[k + 1]; ++link) {
             const size_t marker = volume.body_start + parsed.links[link].marker - bounds[k];
             document.insert(document.end(), volume.skeleton.begin() + static_cast<long>(next),
                             volume.skeleton.begin() + static_cast<long>(marker) + 1);
-            origins.insert(origins.end(), volume.origins.begin() + static_cast<long>(next),
-                           volume.origins.begin() + static_cast<long>(marker) + 1);
+            origins.append(volume.origins, next, marker + 1);
             for (const char digit : std::to_string(numbers[link])) {
                 document.push_back(static_cast<uint8_t>(digit));
                 origins.push_back(parsed.links[link].target);
@@ -321,8 +319,7 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
         }
         document.insert(document.end(), volume.skeleton.begin() + static_cast<long>(next),
                         volume.skeleton.end());
-        origins.insert(origins.end(), volume.origins.begin() + static_cast<long>(next),
-                       volume.origins.end());
+        origins.append(volume.origins, next, volume.origins.size());
         if (k > 0 && document.empty()) {
             diagnostics.error(parsed.volume_starts[k - 1].origin,
                               "this volume is empty; a volume needs at least one character (an "

@@ -173,7 +173,7 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
     } else if (word == "address") {
         if (!seen_before(word, origin)) {
             Bytes address;
-            std::vector<Origin> origins;
+            OriginTrail origins;
             directive_text(line, begin, end, {&address, &origins, TextPlace::address});
             if (address.size() > address_line_capacity) {
                 diagnostics_.error(

@@ -13,7 +13,7 @@ namespace tessel {
 namespace {
 
 void warn_about_labels(const Bytes& document, const DocumentShape& shape,
-                       const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+                       const OriginTrail& origins, Diagnostics& diagnostics) {
     for (const size_t marker : shape.markers) {
         size_t label = 0;
         if (link_has_label(document, shape.text_start, marker, label)) {
@@ -47,7 +47,7 @@ void warn_about_labels(const Bytes& document, const DocumentShape& shape,
 // Two links with the same label digit that can stand on one screen (a window of 22 lines, as
 // on a 24-row terminal): the digit key follows only the upper one.
 void warn_about_shared_digits(const Bytes& document, const DocumentShape& shape,
-                              const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+                              const OriginTrail& origins, Diagnostics& diagnostics) {
     constexpr size_t window_lines = 22;
     struct Labelled {
         size_t line;
@@ -81,7 +81,7 @@ void warn_about_shared_digits(const Bytes& document, const DocumentShape& shape,
 }
 
 void warn_about_open_emphasis(const Bytes& document, const DocumentShape& shape,
-                              const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+                              const OriginTrail& origins, Diagnostics& diagnostics) {
     struct Family {
         uint8_t on;
         uint8_t off;
@@ -117,7 +117,7 @@ void warn_about_open_emphasis(const Bytes& document, const DocumentShape& shape,
 // link (marker and digits) none, every other byte one. Warns at the first byte drawn past
 // column 80.
 void warn_about_width(const Bytes& document, size_t begin, size_t end, bool title_row,
-                      const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+                      const OriginTrail& origins, Diagnostics& diagnostics) {
     size_t column = 1;
     size_t first_cut = end;
     for (size_t j = begin; j < end; ++j) {
@@ -147,7 +147,7 @@ void warn_about_width(const Bytes& document, size_t begin, size_t end, bool titl
 
 } // namespace
 
-void warn_about_document(const Bytes& document, const std::vector<Origin>& origins,
+void warn_about_document(const Bytes& document, const OriginTrail& origins,
                          Diagnostics& diagnostics) {
     const DocumentShape shape = shape_of_document(document);
     warn_about_labels(document, shape, origins, diagnostics);

@@ -6,6 +6,7 @@
 #include "book/colour_schemes.h"
 #include "common/code_pages.h"
 #include "source/diagnostics.h"
+#include "source/origin_trail.h"
 #include "source/source_text.h"
 #include "source/transliteration.h"
 #include "support/file_access.h"
@@ -37,14 +38,14 @@ struct VolumeStart {
     Origin origin;
     bool has_title = false;
     Bytes title;
-    std::vector<Origin> title_origins;
+    OriginTrail title_origins;
 };
 
 struct ParsedSource {
     bool has_title = false;
     Origin title_origin;
     Bytes title;
-    std::vector<Origin> title_origins;
+    OriginTrail title_origins;
     std::optional<PrintPermission> print;
     std::optional<PrintPermission> print_setting; // the setting bytes', where @print's differ
     std::optional<ColourDefaults> colours;
@@ -53,7 +54,7 @@ struct ParsedSource {
     std::optional<bool> style_characters;
 
     Bytes body;
-    std::vector<Origin> body_origins;             // one per body byte
+    OriginTrail body_origins;                     // one per body byte
     bool body_starts_with_text_character = false; // the first body byte was written as a character
     std::vector<PendingLink> links;
     std::map<std::string, AnchorPlace> anchors;

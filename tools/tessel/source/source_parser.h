@@ -35,7 +35,7 @@ class SourceParser {
   private:
     struct Target {
         Bytes* bytes;
-        std::vector<Origin>* origins;
+        OriginTrail* origins;
         TextPlace place;
     };
     // The group being read: its family and where its '{' stands.

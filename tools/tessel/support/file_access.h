@@ -37,7 +37,7 @@ inline constexpr auto most_characters_text = thousands_text<most_document_charac
 // A book source: a source that makes a book's largest document is far smaller than this.
 inline constexpr auto source_limit_why =
     "a source that makes a book of at most " + most_characters_text + " bytes is far smaller";
-inline constexpr ReadLimit source_read_limit{1024 * 1024, false, "a book source",
+inline constexpr ReadLimit source_read_limit{16 * 1024 * 1024, false, "a book source",
                                              source_limit_why.c_str()};
 // A Markdown text: its markup takes bytes the book does not, but a text that makes a book's
 // largest document is far smaller than this; and reading a larger one would cost the
