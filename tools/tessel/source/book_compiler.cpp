@@ -14,6 +14,8 @@
 #include "source/suggestions.h"
 #include "support/number_text.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 namespace {
@@ -43,11 +45,10 @@ std::vector<size_t> volume_bounds(const ParsedSource& parsed) {
 
 // The 0-based volume that holds body offset `offset`.
 size_t volume_of(const std::vector<size_t>& bounds, size_t offset) {
-    size_t k = 0;
-    while (k + 2 < bounds.size() && bounds[k + 1] <= offset) {
-        ++k;
-    }
-    return k;
+    // The last volume that starts at or before `offset` (of volumes that start at one offset,
+    // the last: the others are empty), but never past the last volume.
+    const auto after = std::upper_bound(bounds.begin() + 1, bounds.end() - 1, offset);
+    return static_cast<size_t>(after - bounds.begin()) - 1;
 }
 
 // Volume k's document (0-based) with the link markers in place but their line numbers not
@@ -182,11 +183,12 @@ void check_limits(const Bytes& document, const OriginTrail& origins,
 }
 
 // True when a line "@transliterate on" stands anywhere in the source: it holds for every line.
-bool asks_for_transliteration(const std::vector<SourceLine>& lines) {
+bool asks_for_transliteration(const SourceLines& lines) {
     static const std::u32string word = U"@transliterate";
-    for (const SourceLine& line : lines) {
-        if (line.text.compare(0, word.size(), word) != 0) {
-            continue;
+    bool asks = false;
+    lines.for_each([&](const SourceLine& line) {
+        if (asks || line.text.compare(0, word.size(), word) != 0) {
+            return;
         }
         size_t at = word.size();
         while (at < line.text.size() && is_blank(line.text[at])) {
@@ -196,21 +198,20 @@ bool asks_for_transliteration(const std::vector<SourceLine>& lines) {
         while (end > at && is_blank(line.text[end - 1])) {
             --end;
         }
-        if (at > word.size() && line.text.substr(at, end - at) == U"on") {
-            return true;
-        }
-    }
-    return false;
+        asks = at > word.size() && line.text.substr(at, end - at) == U"on";
+    });
+    return asks;
 }
 
 // The value of the first "@codepage" line, with where it stands; it holds for every line.
 std::optional<std::pair<std::u32string, Origin>>
-code_page_directive(const std::vector<SourceLine>& lines) {
+code_page_directive(const SourceLines& lines) {
     static const std::u32string word = U"@codepage";
-    for (const SourceLine& line : lines) {
-        if (line.text.compare(0, word.size(), word) != 0 ||
+    std::optional<std::pair<std::u32string, Origin>> found;
+    lines.for_each([&](const SourceLine& line) {
+        if (found || line.text.compare(0, word.size(), word) != 0 ||
             (line.text.size() > word.size() && !is_blank(line.text[word.size()]))) {
-            continue;
+            return;
         }
         size_t at = word.size();
         while (at < line.text.size() && is_blank(line.text[at])) {
@@ -220,31 +221,31 @@ code_page_directive(const std::vector<SourceLine>& lines) {
         while (end > at && is_blank(line.text[end - 1])) {
             --end;
         }
-        return std::pair{line.text.substr(at, end - at),
-                         Origin{line.number, static_cast<uint32_t>(at + 1)}};
-    }
-    return std::nullopt;
+        found = std::pair{line.text.substr(at, end - at),
+                          Origin{line.number, static_cast<uint32_t>(at + 1)}};
+    });
+    return found;
 }
 
 // The characters outside ASCII that the lines write, but for those of @comment lines.
-CharacterCounts characters_of(const std::vector<SourceLine>& lines) {
+CharacterCounts characters_of(const SourceLines& lines) {
     static const std::u32string comment = U"@comment";
     CharacterCounts counts;
-    for (const SourceLine& line : lines) {
+    lines.for_each([&](const SourceLine& line) {
         if (line.text.compare(0, comment.size(), comment) == 0) {
-            continue;
+            return;
         }
         for (const char32_t c : line.text) {
             if (c >= 128) {
                 ++counts[c];
             }
         }
-    }
+    });
     return counts;
 }
 
 // The page the source is read in: --codepage, else @codepage, else 437; auto chooses.
-PageOfSource page_of_source(const std::vector<SourceLine>& lines, const CompileOptions& options,
+PageOfSource page_of_source(const SourceLines& lines, const CompileOptions& options,
                             bool transliterate, Diagnostics& diagnostics) {
     std::optional<CodePageRequest> request = options.code_page;
     if (!request) {
@@ -270,10 +271,14 @@ PageOfSource page_of_source(const std::vector<SourceLine>& lines, const CompileO
 
 CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
                             const CompileOptions& options) {
-    const std::vector<SourceLine> lines = read_with_includes(source, options.path, diagnostics);
+    SourceLines lines = read_with_includes(source, options.path, diagnostics);
     const bool transliterate = options.transliterate || asks_for_transliteration(lines);
     const PageOfSource page = page_of_source(lines, options, transliterate, diagnostics);
     ParsedSource parsed = parse_source(lines, diagnostics, transliterate, page);
+    lines.release();
+    if (parsed.body_cut) {
+        return {}; // the book cannot be made, and the fault says why
+    }
     for (const std::string& kind : parsed.allowed_warnings) {
         diagnostics.allow(kind);
     }
@@ -285,6 +290,11 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
         VolumeLayout& volume = volumes[k];
         lay_out(parsed, bounds, k, volume.skeleton, volume.origins);
         volume.body_start = volume.skeleton.size() - (bounds[k + 1] - bounds[k]);
+    }
+    // The volumes hold the text now: a large source keeps one copy of it, not two.
+    parsed.body = Bytes();
+    parsed.body_origins.release();
+    for (VolumeLayout& volume : volumes) {
         volume.shape = shape_of_document(volume.skeleton);
     }
     const Bytes& skeleton = volumes[0].skeleton;
@@ -299,6 +309,9 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
 
     // Write the line numbers after the link markers.
     const std::vector<uint32_t> numbers = resolve_links(parsed, bounds, volumes, diagnostics);
+    for (VolumeLayout& volume : volumes) {
+        volume.shape = DocumentShape();
+    }
     book.more_volumes.resize(volumes.size() - 1);
     size_t link = 0;
     for (size_t k = 0; k < volumes.size(); ++k) {
@@ -320,6 +333,7 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
         document.insert(document.end(), volume.skeleton.begin() + static_cast<long>(next),
                         volume.skeleton.end());
         origins.append(volume.origins, next, volume.origins.size());
+        volumes[k] = VolumeLayout();
         if (k > 0 && document.empty()) {
             diagnostics.error(parsed.volume_starts[k - 1].origin,
                               "this volume is empty; a volume needs at least one character (an "

@@ -41,6 +41,17 @@ struct VolumeStart {
     OriginTrail title_origins;
 };
 
+// The most bytes of text a source is read into: far more than the largest book holds (64
+// volumes of 49,999 bytes) and more than any source within 1 MiB makes; the rest of a source
+// past it is not read, so that what a source of the most bytes a source may have costs stays
+// within the tool's memory.
+inline constexpr size_t most_body_bytes = 4 * 1024 * 1024;
+// The most line ends of the text, for the same reasons: a book has at most 64 volumes of 6,998
+// lines, and a source of 1 MiB at most 1 Mi line ends.
+inline constexpr size_t most_body_line_ends = 1024 * 1024;
+// The most @volume lines, for the same reasons: a source of 1 MiB has at most 128 Ki.
+inline constexpr size_t most_volume_starts = 128 * 1024;
+
 struct ParsedSource {
     bool has_title = false;
     Origin title_origin;
@@ -56,6 +67,8 @@ struct ParsedSource {
     Bytes body;
     OriginTrail body_origins;                     // one per body byte
     bool body_starts_with_text_character = false; // the first body byte was written as a character
+    bool body_cut = false; // the text passed one of the most above: the rest was not read
+    size_t body_line_ends = 0;
     std::vector<PendingLink> links;
     std::map<std::string, AnchorPlace> anchors;
     std::vector<VolumeStart> volume_starts; // volumes 2..N, in order
@@ -77,7 +90,7 @@ struct PageOfSource {
 // Reads the lines of a source in `page`; every fault is reported to `diagnostics`. With
 // `transliterate`, characters the page lacks are written as their stand-ins where they have
 // one.
-ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics,
+ParsedSource parse_source(const SourceLines& lines, Diagnostics& diagnostics,
                           bool transliterate = false, const PageOfSource& page = {});
 
 // True for a name an anchor may have: a letter, then letters, digits, '-', '_' and '.'.

@@ -5,7 +5,8 @@ namespace tessel {
 namespace {
 
 // A code below 80h: the same line, the column that many further on. 81h..FFh: the next line,
-// column 1..7Fh. 80h: a line and column written out after it, each in 7-bit groups.
+// column 1..7Fh. 80h: how many lines on (or back) and the column written out after it, each in
+// 7-bit groups, the count of lines doubled, plus one for lines back.
 constexpr uint8_t written_out = 0x80;
 
 void put_number(std::vector<uint8_t>& codes, uint32_t value) {
@@ -35,7 +36,8 @@ Origin take_origin(const std::vector<uint8_t>& codes, size_t& at, Origin last) {
     if (code > written_out) {
         return {last.line + 1, static_cast<uint32_t>(code - written_out)};
     }
-    const uint32_t line = take_number(codes, at);
+    const uint32_t step = take_number(codes, at);
+    const uint32_t line = step % 2 == 0 ? last.line + step / 2 : last.line - (step + 1) / 2;
     return {line, take_number(codes, at)};
 }
 
@@ -52,7 +54,8 @@ void OriginTrail::push_back(Origin origin) {
         codes_.push_back(static_cast<uint8_t>(written_out + origin.column));
     } else {
         codes_.push_back(written_out);
-        put_number(codes_, origin.line);
+        put_number(codes_, origin.line >= last_.line ? 2 * (origin.line - last_.line)
+                                                     : 2 * (last_.line - origin.line) - 1);
         put_number(codes_, origin.column);
     }
     last_ = origin;
