@@ -76,64 +76,83 @@ void lay_out(const ParsedSource& parsed, const std::vector<size_t>& bounds, size
     origins.append(parsed.body_origins, bounds[k], bounds[k + 1]);
 }
 
-// A volume while it is compiled: its skeleton, where its body starts in it, its shape.
+// What the compiling keeps of a volume between laying it out to count its lines and laying it
+// out again to write its document: one volume's bytes at a time, however many volumes.
 struct VolumeLayout {
-    Bytes skeleton;
-    OriginTrail origins;
-    size_t body_start = 0;
-    DocumentShape shape;
+    size_t body_start = 0; // where the body starts in the volume's document
+    size_t line_count = 0;
 };
+
+// Where an anchor leads: a line of a volume, or nowhere (reported).
+struct AnchorLine {
+    size_t volume = 0;
+    size_t line = 0;
+    bool in_header = false; // it stands in the header line
+    bool known = false;     // it is set
+};
+
+// The anchors set, by their names' order.
+std::vector<uint32_t> anchors_by_name(const ParsedSource& parsed) {
+    std::vector<uint32_t> numbers;
+    for (uint32_t k = 0; k < parsed.anchors.size(); ++k) {
+        if (parsed.anchors[k].set) {
+            numbers.push_back(k);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end(), [&](uint32_t a, uint32_t b) {
+        return parsed.names.name(a) < parsed.names.name(b);
+    });
+    return numbers;
+}
 
 // The digits of every link, or 0 where they cannot be had (reported).
 std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const std::vector<size_t>& bounds,
                                     const std::vector<VolumeLayout>& volumes,
+                                    const std::vector<AnchorLine>& anchor_lines,
                                     Diagnostics& diagnostics) {
     const bool several = volumes.size() > 1;
-    struct AnchorLine {
-        size_t volume;
-        size_t line;
-    };
-    std::map<std::string, AnchorLine> anchor_lines;
-    for (const auto& [name, place] : parsed.anchors) {
-        const size_t k = volume_of(bounds, place.offset);
-        const VolumeLayout& volume = volumes[k];
-        const size_t offset = volume.body_start + place.offset - bounds[k];
-        if (offset < volume.shape.text_start) {
-            diagnostics.error(place.origin, "anchor '" + name +
-                                                "' stands in the header line, "
-                                                "which is no document line");
-            continue;
+    const std::vector<uint32_t> by_name = anchors_by_name(parsed);
+    for (const uint32_t number : by_name) {
+        if (anchor_lines[number].in_header) {
+            diagnostics.error(parsed.anchors[number].origin,
+                              "anchor '" + std::string(parsed.names.name(number)) +
+                                  "' stands in the header line, "
+                                  "which is no document line");
         }
-        anchor_lines[name] = AnchorLine{k, volume.shape.line_of(offset)};
     }
+    // The names of the anchors set, in order, for "did you mean"; made at the first need.
+    std::vector<std::string> names;
     std::vector<uint32_t> numbers;
     for (const PendingLink& link : parsed.links) {
         const size_t from = volume_of(bounds, link.marker);
         size_t to = from;
-        uint32_t number = link.line;
-        if (!link.anchor.empty()) {
-            const auto found = anchor_lines.find(link.anchor);
-            if (found == anchor_lines.end()) {
-                if (!parsed.anchors.contains(link.anchor)) {
-                    std::vector<std::string> names;
-                    for (const auto& [name, place] : parsed.anchors) {
-                        names.push_back(name);
+        uint32_t number = link.line();
+        if (link.anchor() != PendingLink::no_anchor) {
+            const AnchorLine& found = anchor_lines[link.anchor()];
+            if (!found.known || found.in_header) {
+                if (!found.known) {
+                    if (names.empty()) {
+                        for (const uint32_t k : by_name) {
+                            names.emplace_back(parsed.names.name(k));
+                        }
                     }
-                    diagnostics.error(link.target, "unknown anchor '" + link.anchor + "'" +
-                                                       did_you_mean(link.anchor, names));
+                    const std::string anchor(parsed.names.name(link.anchor()));
+                    diagnostics.error(link.target, "unknown anchor '" + anchor + "'" +
+                                                       did_you_mean(anchor, names));
                 }
                 numbers.push_back(0);
                 continue;
             }
-            to = found->second.volume;
-            number = static_cast<uint32_t>(found->second.line);
+            to = found.volume;
+            number = static_cast<uint32_t>(found.line);
         }
-        const size_t line_count = volumes[to].shape.line_count();
+        const size_t line_count = volumes[to].line_count;
         if (number == 0) {
             diagnostics.error(link.target,
-                              link.anchor.empty()
+                              link.anchor() == PendingLink::no_anchor
                                   ? "a link to line 0: lines count from 1"
-                                  : "anchor '" + link.anchor + "' stands on no document line");
+                                  : "anchor '" + std::string(parsed.names.name(link.anchor())) +
+                                        "' stands on no document line");
         } else if (number > line_count) {
             diagnostics.error(link.target,
                               "a link to line " + with_thousands(number) + ", but " +
@@ -166,12 +185,24 @@ void check_limits(const Bytes& document, const OriginTrail& origins,
                               "); a book holds at most " +
                               with_thousands(most_document_characters));
     }
-    const DocumentShape shape = shape_of_document(document);
-    if (shape.line_count() > most_document_lines) {
+    // The lines counted as the shape scan counts them, only the first past the most kept.
+    struct FirstLinePast {
+        size_t offset = 0;
+        bool line(uint32_t number, uint32_t position) {
+            if (number == most_document_lines + 1) {
+                offset = position - 1;
+            }
+            return true;
+        }
+        void marker(uint32_t, uint32_t, bool) {}
+    } past;
+    const uint32_t line_count =
+        scan_document_shape(ByteAt{document}, static_cast<uint32_t>(document.size()), past);
+    if (line_count > most_document_lines) {
         diagnostics.error(
-            origins[shape.line_starts[most_document_lines]],
+            origins[past.offset],
             "document line " + with_thousands(most_document_lines + 1) +
-                " starts here (the document has " + with_thousands(shape.line_count()) +
+                " starts here (the document has " + with_thousands(line_count) +
                 " lines); a book holds at most " + with_thousands(most_document_lines));
     }
     const auto markers = find_all(document, image_marker_bytes, sizeof image_marker_bytes);
@@ -286,54 +317,78 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
     CompiledBook book;
     const std::vector<size_t> bounds = volume_bounds(parsed);
     std::vector<VolumeLayout> volumes(bounds.size() - 1);
+    // Each volume laid out once to count its lines and find its anchors' lines.
+    std::vector<uint32_t> by_offset;
+    for (uint32_t k = 0; k < parsed.anchors.size(); ++k) {
+        if (parsed.anchors[k].set) {
+            by_offset.push_back(k);
+        }
+    }
+    std::stable_sort(by_offset.begin(), by_offset.end(), [&](uint32_t a, uint32_t b) {
+        return parsed.anchors[a].offset < parsed.anchors[b].offset;
+    });
+    std::vector<AnchorLine> anchor_lines(parsed.anchors.size());
+    size_t next_anchor = 0;
     for (size_t k = 0; k < volumes.size(); ++k) {
+        Bytes skeleton;
+        OriginTrail skeleton_origins;
+        lay_out(parsed, bounds, k, skeleton, skeleton_origins);
         VolumeLayout& volume = volumes[k];
-        lay_out(parsed, bounds, k, volume.skeleton, volume.origins);
-        volume.body_start = volume.skeleton.size() - (bounds[k + 1] - bounds[k]);
-    }
-    // The volumes hold the text now: a large source keeps one copy of it, not two.
-    parsed.body = Bytes();
-    parsed.body_origins.release();
-    for (VolumeLayout& volume : volumes) {
-        volume.shape = shape_of_document(volume.skeleton);
-    }
-    const Bytes& skeleton = volumes[0].skeleton;
-    const OriginTrail& skeleton_origins = volumes[0].origins;
-    if (!parsed.has_title && parsed.body_starts_with_text_character && has_header_line(skeleton)) {
-        diagnostics.error(skeleton_origins[0],
-                          "the first line begins with '" +
-                              std::string(1, static_cast<char>(skeleton[0])) +
-                              "', which makes it a header line (title) for the reader; give the "
-                              "book a @title, or begin the line with another character");
+        volume.body_start = skeleton.size() - (bounds[k + 1] - bounds[k]);
+        const DocumentShape shape = shape_of_document(skeleton);
+        volume.line_count = shape.line_count();
+        for (; next_anchor < by_offset.size(); ++next_anchor) {
+            const uint32_t number = by_offset[next_anchor];
+            const AnchorPlace& place = parsed.anchors[number];
+            if (volume_of(bounds, place.offset) != k) {
+                break;
+            }
+            const size_t offset = volume.body_start + place.offset - bounds[k];
+            anchor_lines[number] = offset < shape.text_start
+                                       ? AnchorLine{k, 0, true, true}
+                                       : AnchorLine{k, shape.line_of(offset), false, true};
+        }
+        if (k == 0 && !parsed.has_title && parsed.body_starts_with_text_character &&
+            has_header_line(skeleton)) {
+            diagnostics.error(skeleton_origins[0],
+                              "the first line begins with '" +
+                                  std::string(1, static_cast<char>(skeleton[0])) +
+                                  "', which makes it a header line (title) for the reader; give "
+                                  "the book a @title, or begin the line with another character");
+        }
     }
 
-    // Write the line numbers after the link markers.
-    const std::vector<uint32_t> numbers = resolve_links(parsed, bounds, volumes, diagnostics);
-    for (VolumeLayout& volume : volumes) {
-        volume.shape = DocumentShape();
-    }
-    book.more_volumes.resize(volumes.size() - 1);
+    // Each volume laid out again, the line numbers written after its link markers.
+    const std::vector<uint32_t> numbers =
+        resolve_links(parsed, bounds, volumes, anchor_lines, diagnostics);
+    book.more_volumes.resize(std::min(volumes.size(), static_cast<size_t>(most_volumes)) - 1);
     size_t link = 0;
     for (size_t k = 0; k < volumes.size(); ++k) {
         const VolumeLayout& volume = volumes[k];
-        Bytes& document = k == 0 ? book.document : book.more_volumes[k - 1].document;
-        OriginTrail& origins = k == 0 ? book.origins : book.more_volumes[k - 1].origins;
+        Bytes skeleton;
+        OriginTrail skeleton_origins;
+        lay_out(parsed, bounds, k, skeleton, skeleton_origins);
+        // A volume past the most a book holds is checked, but never kept: no book is made.
+        CompiledVolume past;
+        CompiledVolume& kept = k == 0 || k > book.more_volumes.size() ? past
+                                                                       : book.more_volumes[k - 1];
+        Bytes& document = k == 0 ? book.document : kept.document;
+        OriginTrail& origins = k == 0 ? book.origins : kept.origins;
         size_t next = 0;
         for (; link < parsed.links.size() && parsed.links[link].marker < bounds[k + 1]; ++link) {
             const size_t marker = volume.body_start + parsed.links[link].marker - bounds[k];
-            document.insert(document.end(), volume.skeleton.begin() + static_cast<long>(next),
-                            volume.skeleton.begin() + static_cast<long>(marker) + 1);
-            origins.append(volume.origins, next, marker + 1);
+            document.insert(document.end(), skeleton.begin() + static_cast<long>(next),
+                            skeleton.begin() + static_cast<long>(marker) + 1);
+            origins.append(skeleton_origins, next, marker + 1);
             for (const char digit : std::to_string(numbers[link])) {
                 document.push_back(static_cast<uint8_t>(digit));
                 origins.push_back(parsed.links[link].target);
             }
             next = marker + 1;
         }
-        document.insert(document.end(), volume.skeleton.begin() + static_cast<long>(next),
-                        volume.skeleton.end());
-        origins.append(volume.origins, next, volume.origins.size());
-        volumes[k] = VolumeLayout();
+        document.insert(document.end(), skeleton.begin() + static_cast<long>(next),
+                        skeleton.end());
+        origins.append(skeleton_origins, next, skeleton_origins.size());
         if (k > 0 && document.empty()) {
             diagnostics.error(parsed.volume_starts[k - 1].origin,
                               "this volume is empty; a volume needs at least one character (an "

@@ -5,6 +5,7 @@
 #include "source/book_compiler.h"
 #include "support/number_text.h"
 
+#include <deque>
 #include <iterator>
 #include <string>
 
@@ -54,7 +55,10 @@ void warn_about_shared_digits(const Bytes& document, const DocumentShape& shape,
         uint32_t target;
         Origin origin;
     };
-    std::vector<Labelled> with_digit[10];
+    // Of each digit, the links still within a window of the one read, in order; of links one
+    // after another with one target only the last, which is all the search below can find:
+    // it looks for the nearest link above with another target.
+    std::deque<Labelled> with_digit[10];
     for (const size_t marker : shape.markers) {
         size_t label = 0;
         if (!link_has_label(document, shape.text_start, marker, label)) {
@@ -76,7 +80,15 @@ void warn_about_shared_digits(const Bytes& document, const DocumentShape& shape,
                 break;
             }
         }
-        with_digit[digit].push_back({line, target, origins[label]});
+        std::deque<Labelled>& earlier = with_digit[digit];
+        while (!earlier.empty() && earlier.front().line + window_lines <= line) {
+            earlier.pop_front();
+        }
+        if (!earlier.empty() && earlier.back().target == target) {
+            earlier.back() = {line, target, origins[label]};
+        } else {
+            earlier.push_back({line, target, origins[label]});
+        }
     }
 }
 

@@ -30,13 +30,7 @@ class IncludeReader {
 
     void read(const Bytes& bytes, const std::string& path, uint32_t file, uint32_t occurrence) {
         Diagnostics local;
-        // From each of these lines of the file on, its global numbers count on from the one
-        // given: a run of lines broken only where an @include puts another file's lines.
-        struct Resume {
-            uint32_t line;
-            uint32_t global;
-        };
-        std::deque<Resume> resumes{{1, next_number()}};
+        const uint32_t first_global = next_number();
         uint32_t line_count = 0;
         decode_source(bytes, local, [&](uint32_t number, const std::string& text) {
             line_count = number;
@@ -48,7 +42,6 @@ class IncludeReader {
             const size_t runs_before = map_.runs.size();
             include(SourceLine{number, characters_of_line(text)}, next_number() - 1, path);
             if (map_.runs.size() != runs_before) {
-                resumes.push_back({number + 1, next_number()});
                 map_.runs.push_back({next_number(), file, number + 1, occurrence});
             }
         });
@@ -60,10 +53,18 @@ class IncludeReader {
                 return next_number();
             }
             line = line < 1 || line > line_count ? line_count : line;
-            const auto after =
-                std::upper_bound(resumes.begin(), resumes.end(), line,
-                                 [](uint32_t wanted, const Resume& at) { return wanted < at.line; });
-            return (after - 1)->global + (line - (after - 1)->line);
+            if (!included_) {
+                return first_global + (line - 1);
+            }
+            // The global numbers of this reading's lines count on from its runs' first lines;
+            // only the few faults kept are looked up, so the runs are not indexed for it.
+            const MappedRun* from = nullptr;
+            for (const MappedRun& run : map_.runs) {
+                if (run.occurrence == occurrence && run.file == file && run.line <= line) {
+                    from = &run;
+                }
+            }
+            return from ? from->first + (line - from->line) : first_global + (line - 1);
         };
         for (const Diagnostic& item : local.in_source_order()) {
             diagnostics_.error({global_of(item.origin.line), item.origin.column}, item.message,

@@ -6,11 +6,13 @@
 #include "book/colour_schemes.h"
 #include "common/code_pages.h"
 #include "source/diagnostics.h"
+#include "source/name_table.h"
 #include "source/origin_trail.h"
 #include "source/source_text.h"
 #include "source/transliteration.h"
 #include "support/file_access.h"
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -21,14 +23,21 @@ namespace tessel {
 
 // A link whose line number is known only once every line is counted.
 struct PendingLink {
-    size_t marker = 0;  // offset of its link marker in the body
-    std::string anchor; // the anchor it leads to, or empty
-    uint32_t line = 0;  // the line number it leads to when written as #N
-    Origin target;      // where the target is written
+    static constexpr uint32_t no_anchor = UINT32_MAX;
+    uint32_t marker = 0; // offset of its link marker in the body
+    // The number of the name of the anchor it leads to, or `no_anchor` and the line number it
+    // leads to, written as #N.
+    uint32_t anchor_or_line = 0;
+    bool to_anchor = false;
+    Origin target; // where the target is written
+
+    uint32_t anchor() const { return to_anchor ? anchor_or_line : no_anchor; }
+    uint32_t line() const { return to_anchor ? 0 : anchor_or_line; }
 };
 
 struct AnchorPlace {
-    size_t offset = 0; // offset in the body of the first byte after the anchor
+    uint32_t offset = 0; // offset in the body of the first byte after the anchor
+    bool set = false;    // false: only links name it
     Origin origin;
 };
 
@@ -69,8 +78,9 @@ struct ParsedSource {
     bool body_starts_with_text_character = false; // the first body byte was written as a character
     bool body_cut = false; // the text passed one of the most above: the rest was not read
     size_t body_line_ends = 0;
-    std::vector<PendingLink> links;
-    std::map<std::string, AnchorPlace> anchors;
+    std::deque<PendingLink> links;   // a deque, which grows without a copy
+    NameTable names;                 // of anchors and of the anchors links lead to
+    std::vector<AnchorPlace> anchors; // entry k for name k
     std::vector<VolumeStart> volume_starts; // volumes 2..N, in order
 
     std::set<std::string> allowed_warnings; // @allow

@@ -4,9 +4,12 @@ namespace tessel {
 
 namespace {
 
-// A code below 80h: the same line, the column that many further on. 81h..FFh: the next line,
-// column 1..7Fh. 80h: how many lines on (or back) and the column written out after it, each in
-// 7-bit groups, the count of lines doubled, plus one for lines back.
+// A code below 60h: the same line, the column that many further on; 60h..7Fh: the same line,
+// the column 1..20h back (a link's marker comes from its form, before the label digit). 81h..FFh:
+// the next line, column 1..7Fh. 80h: how many lines on (or back) and the column written out after
+// it, each in 7-bit groups, the count of lines doubled, plus one for lines back.
+constexpr uint8_t most_forward = 0x5F;
+constexpr uint8_t most_back = 0x7F - most_forward;
 constexpr uint8_t written_out = 0x80;
 
 void put_number(std::vector<uint8_t>& codes, uint32_t value) {
@@ -30,8 +33,11 @@ uint32_t take_number(const std::vector<uint8_t>& codes, size_t& at) {
 
 Origin take_origin(const std::vector<uint8_t>& codes, size_t& at, Origin last) {
     const uint8_t code = codes[at++];
-    if (code < written_out) {
+    if (code <= most_forward) {
         return {last.line, last.column + code};
+    }
+    if (code < written_out) {
+        return {last.line, last.column - (code - most_forward)};
     }
     if (code > written_out) {
         return {last.line + 1, static_cast<uint32_t>(code - written_out)};
@@ -47,8 +53,11 @@ void OriginTrail::push_back(Origin origin) {
     if (size_ % stride == 0) {
         marks_.push_back({origin, codes_.size()});
     } else if (origin.line == last_.line && origin.column >= last_.column &&
-               origin.column - last_.column < written_out) {
+               origin.column - last_.column <= most_forward) {
         codes_.push_back(static_cast<uint8_t>(origin.column - last_.column));
+    } else if (origin.line == last_.line && origin.column < last_.column &&
+               last_.column - origin.column <= most_back) {
+        codes_.push_back(static_cast<uint8_t>(most_forward + last_.column - origin.column));
     } else if (origin.line == last_.line + 1 && origin.column >= 1 &&
                origin.column < 0x100 - written_out) {
         codes_.push_back(static_cast<uint8_t>(written_out + origin.column));
