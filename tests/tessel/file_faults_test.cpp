@@ -301,7 +301,8 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
     write("x.tsl", std::string("x"));
     write("includes-8m", repeated("@include x.tsl\n", source_limit * 15 / 16));
     write("links-8m", repeated("{link #1}{link #1}{link #1}{link #1}{link #1}\n", source_limit));
-    write("labelled-links-8m", repeated("{link 1 a}{link 2 a}{link 3 a}{link 4 a}\n", source_limit));
+    write("labelled-links-8m",
+          repeated("{link 1 a}{link 2 a}{link 3 a}{link 4 a}\n", source_limit));
     std::string anchors;
     for (int i = 0; anchors.size() + 24 < source_limit; ++i) {
         anchors += "{anchor a" + std::to_string(i) + "}{link a" + std::to_string(i) + "}\n";

@@ -111,13 +111,12 @@ std::vector<Bytes> full_volumes() {
     const std::string glyphs = "\xB0\xB1\xB2\xC4\xBF\x82\xAB"; // ░▒▓─┐é½
     std::vector<Bytes> volumes;
     for (uint32_t k = 1; k <= most_volumes; ++k) {
-        std::string text = "1\x0f" +
-                           std::to_string(link_number_of(k % most_volumes + 1, 2, k)) +
+        std::string text = "1\x0f" + std::to_string(link_number_of(k % most_volumes + 1, 2, k)) +
                            " the next volume\r";
         for (uint32_t line = 2;; ++line) {
-            const std::string more = "Line " + std::to_string(line) + " of " +
-                                     std::to_string(k) + ": " + glyphs + glyphs +
-                                     " \x06bold\x07 " + glyphs + glyphs + glyphs + " words\r";
+            const std::string more = "Line " + std::to_string(line) + " of " + std::to_string(k) +
+                                     ": " + glyphs + glyphs + " \x06bold\x07 " + glyphs + glyphs +
+                                     glyphs + " words\r";
             if (text.size() + more.size() > most_document_characters) {
                 break;
             }

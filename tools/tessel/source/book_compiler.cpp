@@ -99,9 +99,8 @@ std::vector<uint32_t> anchors_by_name(const ParsedSource& parsed) {
             numbers.push_back(k);
         }
     }
-    std::sort(numbers.begin(), numbers.end(), [&](uint32_t a, uint32_t b) {
-        return parsed.names.name(a) < parsed.names.name(b);
-    });
+    std::sort(numbers.begin(), numbers.end(),
+              [&](uint32_t a, uint32_t b) { return parsed.names.name(a) < parsed.names.name(b); });
     return numbers;
 }
 
@@ -148,11 +147,11 @@ std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const std::vecto
         }
         const size_t line_count = volumes[to].line_count;
         if (number == 0) {
-            diagnostics.error(link.target,
-                              link.anchor() == PendingLink::no_anchor
-                                  ? "a link to line 0: lines count from 1"
-                                  : "anchor '" + std::string(parsed.names.name(link.anchor())) +
-                                        "' stands on no document line");
+            diagnostics.error(link.target, link.anchor() == PendingLink::no_anchor
+                                               ? "a link to line 0: lines count from 1"
+                                               : "anchor '" +
+                                                     std::string(parsed.names.name(link.anchor())) +
+                                                     "' stands on no document line");
         } else if (number > line_count) {
             diagnostics.error(link.target,
                               "a link to line " + with_thousands(number) + ", but " +
@@ -168,8 +167,7 @@ std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const std::vecto
     return numbers;
 }
 
-void check_limits(const Bytes& document, const OriginTrail& origins,
-                  Diagnostics& diagnostics) {
+void check_limits(const Bytes& document, const OriginTrail& origins, Diagnostics& diagnostics) {
     if (document.empty()) {
         if (diagnostics.has_errors()) {
             return; // the faults already reported explain it
@@ -199,11 +197,11 @@ void check_limits(const Bytes& document, const OriginTrail& origins,
     const uint32_t line_count =
         scan_document_shape(ByteAt{document}, static_cast<uint32_t>(document.size()), past);
     if (line_count > most_document_lines) {
-        diagnostics.error(
-            origins[past.offset],
-            "document line " + with_thousands(most_document_lines + 1) +
-                " starts here (the document has " + with_thousands(line_count) +
-                " lines); a book holds at most " + with_thousands(most_document_lines));
+        diagnostics.error(origins[past.offset],
+                          "document line " + with_thousands(most_document_lines + 1) +
+                              " starts here (the document has " + with_thousands(line_count) +
+                              " lines); a book holds at most " +
+                              with_thousands(most_document_lines));
     }
     const auto markers = find_all(document, image_marker_bytes, sizeof image_marker_bytes);
     for (const size_t at : markers) {
@@ -235,8 +233,7 @@ bool asks_for_transliteration(const SourceLines& lines) {
 }
 
 // The value of the first "@codepage" line, with where it stands; it holds for every line.
-std::optional<std::pair<std::u32string, Origin>>
-code_page_directive(const SourceLines& lines) {
+std::optional<std::pair<std::u32string, Origin>> code_page_directive(const SourceLines& lines) {
     static const std::u32string word = U"@codepage";
     std::optional<std::pair<std::u32string, Origin>> found;
     lines.for_each([&](const SourceLine& line) {
@@ -370,8 +367,8 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
         lay_out(parsed, bounds, k, skeleton, skeleton_origins);
         // A volume past the most a book holds is checked, but never kept: no book is made.
         CompiledVolume past;
-        CompiledVolume& kept = k == 0 || k > book.more_volumes.size() ? past
-                                                                       : book.more_volumes[k - 1];
+        CompiledVolume& kept =
+            k == 0 || k > book.more_volumes.size() ? past : book.more_volumes[k - 1];
         Bytes& document = k == 0 ? book.document : kept.document;
         OriginTrail& origins = k == 0 ? book.origins : kept.origins;
         size_t next = 0;
@@ -386,8 +383,7 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
             }
             next = marker + 1;
         }
-        document.insert(document.end(), skeleton.begin() + static_cast<long>(next),
-                        skeleton.end());
+        document.insert(document.end(), skeleton.begin() + static_cast<long>(next), skeleton.end());
         origins.append(skeleton_origins, next, skeleton_origins.size());
         if (k > 0 && document.empty()) {
             diagnostics.error(parsed.volume_starts[k - 1].origin,

@@ -76,8 +76,7 @@ bool Diagnostics::add(Diagnostic item) {
     const auto same_line = [&](const Kept& kept, bool column_too) {
         const MappedPlace& other = kept.place;
         return other.file == place.file && other.occurrence == place.occurrence &&
-               other.line == place.line &&
-               (!column_too || other.column == place.column);
+               other.line == place.line && (!column_too || other.column == place.column);
     };
     for (const Kept& kept : kept_) {
         if (kept.item.is_warning == item.is_warning && kept.item.message == item.message &&

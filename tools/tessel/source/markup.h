@@ -78,9 +78,9 @@ struct ParsedSource {
     bool body_starts_with_text_character = false; // the first body byte was written as a character
     bool body_cut = false; // the text passed one of the most above: the rest was not read
     size_t body_line_ends = 0;
-    std::deque<PendingLink> links;   // a deque, which grows without a copy
-    NameTable names;                 // of anchors and of the anchors links lead to
-    std::vector<AnchorPlace> anchors; // entry k for name k
+    std::deque<PendingLink> links;          // a deque, which grows without a copy
+    NameTable names;                        // of anchors and of the anchors links lead to
+    std::vector<AnchorPlace> anchors;       // entry k for name k
     std::vector<VolumeStart> volume_starts; // volumes 2..N, in order
 
     std::set<std::string> allowed_warnings; // @allow

@@ -24,9 +24,9 @@ class NameTable {
     size_t slot_of(std::string_view name) const;
     void grow();
 
-    std::string text_;                // every name, one after another
-    std::vector<uint32_t> starts_;    // where name k starts in `text_`; it ends where k + 1 starts
-    std::vector<uint32_t> slots_;     // a hash table of name numbers + 1; 0 is an empty slot
+    std::string text_;             // every name, one after another
+    std::vector<uint32_t> starts_; // where name k starts in `text_`; it ends where k + 1 starts
+    std::vector<uint32_t> slots_;  // a hash table of name numbers + 1; 0 is an empty slot
 };
 
 } // namespace tessel

@@ -28,7 +28,7 @@ struct MappedLine {
 // @include instead of an entry for every line.
 struct MappedRun {
     uint32_t first = 1;
-    uint32_t file = 0;       // index into SourceMap::files
+    uint32_t file = 0; // index into SourceMap::files
     uint32_t line = 1;
     uint32_t occurrence = 0; // which reading of the file: a file included twice is two places
 };

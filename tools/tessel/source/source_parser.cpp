@@ -136,8 +136,8 @@ const std::vector<std::string>& warning_names() {
     return names;
 }
 
-ParsedSource parse_source(const SourceLines& lines, Diagnostics& diagnostics,
-                          bool transliterate, const PageOfSource& page) {
+ParsedSource parse_source(const SourceLines& lines, Diagnostics& diagnostics, bool transliterate,
+                          const PageOfSource& page) {
     ParsedSource result;
     SourceParser parser(result, diagnostics, transliterate, page);
     lines.for_each([&](const SourceLine& line) { parser.parse_line(line); });
