@@ -3,8 +3,6 @@
 #include "source/source_parser.h"
 #include "support/number_text.h"
 
-#include <algorithm>
-#include <deque>
 #include <map>
 
 #include <sys/stat.h>

@@ -17,9 +17,9 @@ struct SourceLine {
     std::u32string text; // column c is text[c - 1]
 };
 
-// The characters of one source line, at most: as many as the longest line of a source of
-// 1 MiB, so that a source no longer than that loses none, and a line of the whole source
-// costs the reading no more than four bytes for each of them.
+// The most characters of one source line: those of the longest line a source of 1 MiB can
+// have, so that no source within 1 MiB loses any; the parser holds a line at four bytes a
+// character, so that no line costs it more than 4 MiB.
 inline constexpr size_t most_line_characters = 1024 * 1024;
 
 // The lines of a whole source (with its included files), kept as their UTF-8 one after
