@@ -317,6 +317,23 @@ TEST_F(BookRoundTripTest, ExtractSaysWhatTheSourceCannotCarry) {
             << c.what << ": " << err_;
         EXPECT_EQ(read("again") == changed, c.messages.empty()) << c.what;
     }
+
+    // A book whose source would take more than a source may have: 64 volumes of TABs, each
+    // written {tab}. The source is written all the same, and extract says so.
+    std::vector<std::string> raw = {"bind", "--raw"};
+    for (int k = 1; k <= most_volumes; ++k) {
+        write("tabs-" + std::to_string(k), std::string(most_document_characters, '\t'));
+        raw.push_back(path("tabs-" + std::to_string(k)));
+    }
+    raw.insert(raw.end(), {"-o", path("tabs"), "--reader",
+                           TESSEL_BINARY_DIR "/template/tessel-reader-template"});
+    ASSERT_EQ(run(raw), 0) << err_;
+    ASSERT_EQ(run({"extract", path("tabs"), "-o", path("tabs.tsl")}), 0) << err_;
+    EXPECT_EQ(err_, "tessel: " + path("tabs") +
+                        ": the source has 16,000,739 bytes, more than the 8,388,608 that a book "
+                        "source may have: bind refuses it; extract --raw --volume N writes each "
+                        "volume for bind --raw\n");
+    EXPECT_EQ(read("tabs.tsl").size(), 16'000'739U);
 }
 
 TEST_F(BookRoundTripTest, ExtractRefusesABlockWithoutADocument) {
