@@ -20,6 +20,9 @@ SECTIONS
         *(.data .data.*)
     }
     .bss : ALIGN(64) {
+        /* The volume bytes first: `tessel` makes the file hold the bytes from here on that a
+           book's volumes need, so nothing else of the zeroed data comes between. */
+        *(.bss.tessel_volume_bytes)
         *(COMMON)
         *(.bss .bss.*)
     }
