@@ -23,6 +23,9 @@ constexpr int most_volumes = 64;
 constexpr int most_volume_record_bytes = 2 + most_document_characters;
 // Room for volumes 2..64 at their largest.
 constexpr int volume_bytes_size = (most_volumes - 1) * most_volume_record_bytes;
+// The same number for the assembler, where the reader's file defines the volume bytes itself.
+#define TESSEL_VOLUME_BYTES_SIZE 3150063
+static_assert(volume_bytes_size == TESSEL_VOLUME_BYTES_SIZE);
 
 struct VolumeArea {
     uint8_t marker[8];    // 08h "VOLUMES"

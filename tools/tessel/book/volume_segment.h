@@ -12,15 +12,25 @@
 
 namespace tessel {
 
+// In a PE program (a Windows .exe) the part that grows is the section of the volume bytes
+// (book/pe_volume_section.h): its raw data in the file stands for the segment's file image.
 struct VolumeSegment {
+    bool windows = false;     // a PE section, else an ELF segment
+    uint64_t step = 16;       // the growth step that keeps what follows aligned
     bool wide = false;        // ELF64, else ELF32
-    size_t entry = 0;         // where its program header stands in the file
-    uint64_t file_offset = 0; // p_offset
-    uint64_t file_size = 0;   // p_filesz
-    uint64_t memory_size = 0; // p_memsz
+    size_t entry = 0;         // where its program header (section header) stands in the file
+    uint64_t file_offset = 0; // p_offset (where the section's raw data stands or would stand)
+    uint64_t file_size = 0;   // p_filesz (SizeOfRawData)
+    uint64_t memory_size = 0; // p_memsz (VirtualSize, to the file alignment)
     uint64_t bytes_at = 0;    // where the volume bytes start, from the segment's start
-    uint32_t linked_size = 0; // the header's record of the file size as linked, or 0
+    uint32_t linked_size = 0; // the file size as linked, by the header's record
+    bool grown = false;       // whether the header records a size as linked (else it is so)
 };
+
+// What the volume header records of `segment` before it grows: its file size as linked, which
+// an ELF segment never has 0 of; a PE section has none as linked, so the record is its raw size
+// with the top bit set.
+uint32_t linked_size_record(const VolumeSegment& segment);
 
 // The segment of the volume header at `header_offset` in `file`; on a file whose headers or
 // volume header point anywhere but into such a segment, nothing and a message in `error`.
