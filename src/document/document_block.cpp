@@ -70,9 +70,9 @@ const SettingsRecord settings_record = make_delivered_settings();
     ".balign 4\n"                                                                                  \
     "tessel_volume_header:\n"                                                                      \
     ".byte " TESSEL_TEXT(TESSEL_VOLUME_HEADER_MARKER) "\n"                                         \
-                                                     ".byte 0, 0, 0, 0\n"                          \
-                                                     ".4byte tessel_volume_bytes - .\n"            \
-                                                     ".4byte 0\n"
+                                                      ".byte 0, 0, 0, 0\n"                         \
+                                                      ".4byte tessel_volume_bytes - .\n"           \
+                                                      ".4byte 0\n"
 #ifdef _WIN32
 // A Windows program: the volume bytes are a section of their own with no bytes in the file
 // (uninitialised data, which the loader fills with zeros), which `tessel` gives raw data over
@@ -81,13 +81,13 @@ extern "C" {
 extern uint8_t tessel_volume_bytes[volume_bytes_size];
 extern const VolumeHeader tessel_volume_header;
 }
+#define TESSEL_VOLUME_BYTES_SPACE ".space " TESSEL_TEXT(TESSEL_VOLUME_BYTES_SIZE) "\n"
 asm(".section .volumes,\"bw\"\n"
     ".balign 16\n"
     ".globl tessel_volume_bytes\n"
-    "tessel_volume_bytes:\n"
-    ".space " TESSEL_TEXT(TESSEL_VOLUME_BYTES_SIZE) "\n"
-    ".section .data$tessel_volume_header,\"w\"\n"
+    "tessel_volume_bytes:\n" TESSEL_VOLUME_BYTES_SPACE ".section .data$tessel_volume_header,\"w\"\n"
     ".globl tessel_volume_header\n" TESSEL_VOLUME_HEADER_BYTES ".text\n");
+#undef TESSEL_VOLUME_BYTES_SPACE
 #else
 extern "C" {
 __attribute__((visibility("hidden"))) uint8_t tessel_volume_bytes[volume_bytes_size];

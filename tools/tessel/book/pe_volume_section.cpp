@@ -71,8 +71,8 @@ std::optional<PeHeaders> headers_of(const Bytes& file, std::string& error) {
     const uint32_t optional_size = number_at(file, h.coff + 16, 2);
     const size_t count_at = h.optional + (wide ? 108 : 92);
     const size_t directories_at = h.optional + (wide ? 112 : 96);
-    if (optional_size < (wide ? 112U : 96U)) {
-        error = "its PE optional header is too short";
+    if (optional_size < (wide ? 112U : 96U) || optional_size > file.size() - h.optional) {
+        error = "its PE optional header is too short or runs past the end of the file";
         return std::nullopt;
     }
     h.file_alignment = number_at(file, h.optional + 36, 4);
@@ -105,6 +105,17 @@ std::optional<PeHeaders> headers_of(const Bytes& file, std::string& error) {
                               number_at(file, e + 16, 4), number_at(file, e + 20, 4),
                               number_at(file, e + 24, 4), number_at(file, e + 28, 4),
                               number_at(file, e + 36, 4)});
+    }
+    // Each section's addresses follow the last one's: an address names one section at most.
+    for (size_t k = 1; k < h.sections.size(); ++k) {
+        const Section& before = h.sections[k - 1];
+        const uint64_t before_size =
+            before.virtual_size != 0 ? before.virtual_size : before.raw_size;
+        if (h.sections[k].address < uint64_t{before.address} + before_size) {
+            error = "its PE sections are not in the order of their addresses, or lie over each "
+                    "other";
+            return std::nullopt;
+        }
     }
     for (const Section& s : h.sections) {
         if (s.raw_size > 0 && (s.raw_at < h.headers_size || s.raw_at > file.size() ||
@@ -310,8 +321,14 @@ bool resize_pe_volume_section(Bytes& file, const VolumeSegment& section, uint64_
         move = offset >= old_end;
         if (!move) {
             error = "a part of the program file lies across the end of its volume section";
+            return false;
         }
-        return move;
+        // An offset that moves must stay one that its field can hold.
+        if (growing && offset > largest_offset - change) {
+            error = "a part of the program file has an offset too large to move";
+            return false;
+        }
+        return true;
     };
     const auto moved = [&](uint64_t offset) {
         return static_cast<uint32_t>(growing ? offset + change : offset - change);
@@ -399,7 +416,8 @@ bool resize_pe_volume_section(Bytes& file, const VolumeSegment& section, uint64_
     // The headers stand before the section's raw data: their offsets do not change.
     write_number(file, h->initialised_size_at, moved(initialised));
     write_number(file, section.entry + 16, static_cast<uint32_t>(size));
-    write_number(file, section.entry + 20, size == 0 ? 0 : static_cast<uint32_t>(section.file_offset));
+    write_number(file, section.entry + 20,
+                 size == 0 ? 0 : static_cast<uint32_t>(section.file_offset));
     write_number(file, section.entry + 36, flags);
     const auto at = file.begin() + static_cast<std::ptrdiff_t>(kept_end);
     if (growing) {
@@ -409,9 +427,6 @@ bool resize_pe_volume_section(Bytes& file, const VolumeSegment& section, uint64_
     }
     for (const auto& [where, value] : writes) {
         write_number(file, static_cast<size_t>(where), value);
-    }
-    if (number_at(file, h->checksum_at, 4) != 0) {
-        write_number(file, h->checksum_at, pe_checksum(file, h->checksum_at));
     }
     return true;
 }

@@ -2,7 +2,10 @@
 // The section of a Windows reader (a PE .exe) that holds the volume bytes: zero-initialised, it
 // has no raw data in the file as linked, and the loader fills with zeros whatever of its virtual
 // size its raw data does not cover. `tessel` gives it as much raw data as a book's volumes
-// need, in steps of the file's alignment, and moves the raw data of the sections after it.
+// need, in steps of the file's alignment, and moves the raw data of the sections after it,
+// with every file offset the headers give of what follows (the sections' raw data, the
+// debugging directory's data, the symbol table), and the size of initialised data. The
+// checksum, which follows every byte of the book, is written with the book (book_output.h).
 // volume_segment.h calls these for a PE file; the `VolumeSegment` describes the section.
 
 #include "book/volume_segment.h"

@@ -139,8 +139,7 @@ std::optional<std::string> ReaderImage::set_more_volumes(const std::vector<Bytes
             if (!resize_volume_segment(changed, *segment, size, error)) {
                 return error;
             }
-            write_word(changed, header + linked_segment_size_offset,
-                       linked_size_record(*segment));
+            write_word(changed, header + linked_segment_size_offset, linked_size_record(*segment));
             segment = volume_segment_of(changed, header, error);
         }
     }

@@ -1,8 +1,9 @@
 #pragma once
-// The writable segment of an ELF reader whose zero-initialised data holds the volume bytes: found
-// through the volume header, and made to reach in the file over as many of the volume bytes as
-// a book needs. Zero-initialised bytes written as zeros mean the same to the program, so a
-// segment grown by zeros and volumes loads as the reader did, with the volumes in place.
+// The writable segment of an ELF reader (or the volume section of a Windows one) whose
+// zero-initialised data holds the volume bytes: found through the volume header, and made to reach
+// in the file over as many of the volume bytes as a book needs. Zero-initialised bytes written as
+// zeros mean the same to the program, so a segment grown by zeros and volumes loads as the reader
+// did, with the volumes in place.
 
 #include "support/file_access.h"
 
@@ -32,7 +33,8 @@ struct VolumeSegment {
 // with the top bit set.
 uint32_t linked_size_record(const VolumeSegment& segment);
 
-// The segment of the volume header at `header_offset` in `file`; on a file whose headers or
+// The segment of the volume header at `header_offset` in `file` (the section, in a PE
+// program); on a file whose headers or
 // volume header point anywhere but into such a segment, nothing and a message in `error`.
 std::optional<VolumeSegment> volume_segment_of(const Bytes& file, size_t header_offset,
                                                std::string& error);
@@ -48,7 +50,8 @@ uint64_t grown_segment_size(const VolumeSegment& segment, uint64_t needed);
 // most its memory size) by inserting zeros at its file end or taking bytes away there, and
 // moves what follows: the program headers and sections after it and the section header table.
 // Refuses, with a message, a file in which anything else the program loads follows the segment
-// or a part lies across its end.
+// or a part lies across its end. In a PE program, the section's raw data and what follows it
+// in the file (book/pe_volume_section.h), where what the program loads may follow.
 bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t size,
                            std::string& error);
 
