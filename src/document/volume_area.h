@@ -8,9 +8,10 @@
 // - whole, in its initialised data beside the document block (`VolumeArea`), for program files
 //   whose loader `tessel` does not change;
 // - split (`VolumeHeader`): a small header in the initialised data and the volume bytes in the
-//   zero-initialised data, which costs the file nothing. `tessel` makes the file's image of the
-//   writable segment reach over the volume bytes it writes, so a book of one volume is as large
-//   as a reader without volumes.
+//   zero-initialised data, which costs the file nothing (ELF programs, the PC's too, and Windows
+//   programs, whose volume bytes are a section of their own). `tessel` makes the file's image of
+//   the writable segment (of the volume section) reach over the volume bytes it writes, so a
+//   book of one volume is as large as a reader without volumes.
 
 #include "document/document_format.h"
 
