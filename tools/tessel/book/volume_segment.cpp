@@ -15,6 +15,9 @@ constexpr uint32_t writable = 2;     // PF_W
 constexpr uint32_t no_bits = 8;      // SHT_NOBITS
 // No reader's segment comes near this; larger numbers are not trusted.
 constexpr uint64_t largest_number = uint64_t{1} << 40;
+// A reader's segment holds its other zero-initialised data before the volume bytes: far less
+// than this. A segment that would grow by more, to reach them, is not a reader's.
+constexpr uint64_t largest_growth = uint64_t{16} << 20;
 
 uint64_t read_number(const Bytes& file, size_t at, int size) {
     uint64_t value = 0;
@@ -241,6 +244,10 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
     const bool growing = size > segment.file_size;
     const uint64_t change = growing ? size - segment.file_size : segment.file_size - size;
     const uint64_t limit = segment.wide ? ~uint64_t{0} : uint64_t{0xFFFFFFFF};
+    if (growing && change > largest_growth) {
+        error = "its volume bytes lie too far past the bytes the file holds of its segment";
+        return false;
+    }
     if (growing && file.size() + change > limit) {
         error = "the book would be too large for its program file";
         return false;

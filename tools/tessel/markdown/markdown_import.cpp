@@ -282,8 +282,14 @@ void MarkdownImporter::shifted(int& line, int& byte_column) const {
 }
 
 Origin MarkdownImporter::place(int line, int byte_column) const {
-    if (line < 1 || static_cast<size_t>(line) > line_starts_.size()) {
-        return {static_cast<uint32_t>(std::max(line, 1)), 1};
+    if (line < 1 || line_starts_.empty()) {
+        return {1, 1};
+    }
+    // A place after the text's last line (the end of a block that the text's end closes) is
+    // the end of that line.
+    if (static_cast<size_t>(line) > line_starts_.size()) {
+        const auto last = static_cast<int>(line_starts_.size());
+        return {static_cast<uint32_t>(last), column_at_[line_ends_.back()]};
     }
     return {static_cast<uint32_t>(line), column_at_[byte_at(line, byte_column)]};
 }

@@ -158,6 +158,13 @@ bool write_and_rename(const std::string& path, const Bytes& bytes, unsigned perm
     const bool written = write_all(descriptor, bytes) &&
                          ::fchmod(descriptor, static_cast<mode_t>(permissions & 0777)) == 0 &&
                          ::fsync(descriptor) == 0;
+    // The file is on the disk now: its pages leave the cache. Kept, they would stay in the
+    // large blocks in which the whole file was written, and a book run straight after would
+    // map a whole block, every volume in it, at the first byte it reads. Read again from the
+    // disk, they come back as the reader reads them. Where this fails, they only stay.
+    if (written) {
+        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    }
     const std::string reason = written ? std::string() : system_reason();
     const bool closed = ::close(descriptor) == 0;
     if (!written || !closed) {
