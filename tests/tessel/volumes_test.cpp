@@ -525,6 +525,11 @@ TEST(PeVolumeSection, HostileLayoutsAreRefused) {
         {"a debugging directory outside the sections' raw data",
          {{PeFixture::optional + 112 + 6 * 8, 0x9000}},
          "the program's debugging directory lies outside its sections' raw data"},
+        {"volume bytes far into a section much larger than the volumes",
+         {{PeFixture::volumes + 8, 0x7000000},
+          {PeFixture::header + bytes_from_here_offset, 0x2000 - 0x101C + 0x4000000},
+          {PeFixture::imports + 12, 0x7100000}},
+         "its volume bytes lie too far past the bytes the file holds of its segment"},
         {"a signed program",
          {{PeFixture::optional + 112 + 4 * 8, 0x600}, {PeFixture::optional + 112 + 4 * 8 + 4, 8}},
          "the program is signed: its signature would no longer hold once it is changed"},
@@ -541,7 +546,8 @@ TEST(PeVolumeSection, HostileLayoutsAreRefused) {
         const auto section = volume_segment_of(bad.file, PeFixture::header, error);
         if (section) {
             Bytes changed = bad.file;
-            EXPECT_FALSE(resize_volume_segment(changed, *section, 0x200, error)) << c.what;
+            const uint64_t size = grown_segment_size(*section, section->bytes_at + 0x100);
+            EXPECT_FALSE(resize_volume_segment(changed, *section, size, error)) << c.what;
             EXPECT_EQ(changed, bad.file) << c.what;
         }
         EXPECT_EQ(error, c.message) << c.what;
