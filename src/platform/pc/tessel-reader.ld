@@ -1,7 +1,7 @@
 /* The reader's layout on a PC: loaded at 1 MiB, the multiboot header first in its file (a
    loader looks for it in the first 8 KiB), then code, constants (with the build id), the
-   initialised data that holds the document block, and the zeroed data with the stack. With
-   no paging, nothing needs more than a cache line's alignment. */
+   initialised data that holds the document block, and the zeroed data with the volume bytes
+   and the stack. With no paging, nothing needs more than a cache line's alignment. */
 ENTRY(tessel_pc_start)
 
 SECTIONS
