@@ -3,7 +3,9 @@
 // and info of every volume, and hostile volume tables refused.
 
 #include "book/fingerprint.h"
+#include "book/pe_volume_section.h"
 #include "book/volume_segment.h"
+#include "common/code_pages.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
 #include "document/volume_area.h"
@@ -416,6 +418,125 @@ struct PeFixture {
         file[0x600] = 'S';
     }
 };
+
+// A Windows reader as small as can be: the PE headers (an x86-64 console program), a data
+// section with the volume header, the settings record and the document block, the volume
+// section without raw data, an import-like section after it, and a checksum.
+Bytes small_windows_reader() {
+    PeFixture pe;
+    Bytes& f = pe.file;
+    f.assign(0xCA00, 0);
+    f[0] = 'M';
+    f[1] = 'Z';
+    pe.put(0x3C, 0x80);
+    pe.put(0x80, 0x00004550);
+    pe.put(PeFixture::coff, 0x8664 | 3 << 16);
+    pe.put(PeFixture::coff + 16, 0xF0);
+    pe.put(PeFixture::optional, 0x20B);
+    pe.put(PeFixture::optional + 8, 0xC800);
+    pe.put(PeFixture::optional + 32, 0x1000);
+    pe.put(PeFixture::optional + 36, 0x200);
+    pe.put(PeFixture::optional + 56, 0x311000);
+    pe.put(PeFixture::optional + 60, 0x200);
+    pe.put(PeFixture::optional + 68, 3); // a console program
+    pe.put(PeFixture::optional + 108, 16);
+    const auto section = [&pe](size_t entry, const char* name, uint32_t size, uint32_t address,
+                               uint32_t raw_size, uint32_t raw_at, uint32_t flags) {
+        std::copy(name, name + std::char_traits<char>::length(name), pe.file.begin() + entry);
+        pe.put(entry + 8, size);
+        pe.put(entry + 12, address);
+        pe.put(entry + 16, raw_size);
+        pe.put(entry + 20, raw_at);
+        pe.put(entry + 36, flags);
+    };
+    section(PeFixture::data, ".data", 0xC600, 0x1000, 0xC600, 0x200, 0xC0000040);
+    section(PeFixture::volumes, ".volumes", 0x3010F0, 0xE000, 0, 0, 0xC0000080);
+    section(PeFixture::imports, ".idata", 0x100, 0x310000, 0x200, 0xC800, 0xC0000040);
+    // The volume header at 200h, its field at RVA 100Ch; the volume bytes at RVA E000h.
+    std::copy(std::begin(volume_header_marker_bytes), std::end(volume_header_marker_bytes),
+              f.begin() + 0x200);
+    pe.put(0x200 + bytes_from_here_offset, 0xE000 - 0x100C);
+    // The settings record: the marker, the delivered settings, no address line.
+    std::copy(std::begin(settings_marker_bytes), std::end(settings_marker_bytes),
+              f.begin() + 0x220);
+    f[0x220 + setting_bytes_offset + 3] = 1;
+    f[0x220 + setting_bytes_offset + 4] = 1;
+    std::fill(f.begin() + 0x220 + address_line_offset, f.begin() + 0x220 + code_page_offset, ' ');
+    f[0x220 + code_page_offset] = default_code_page_number & 0xFF;
+    f[0x220 + code_page_offset + 1] = default_code_page_number >> 8;
+    Bytes block(sizeof(DocumentBlock), ' ');
+    block[0] = 1;
+    block[1] = 0;
+    std::copy(std::begin(image_marker_bytes), std::end(image_marker_bytes), block.begin() + 2);
+    block[colour_defaults_offset] = 0x70;
+    block[colour_defaults_offset + 1] = 0x9F;
+    block[colour_defaults_offset + 2] = 0x9E;
+    std::copy(block.begin(), block.end(), f.begin() + 0x260);
+    for (size_t i = 0xC800; i < 0xCA00; ++i) {
+        f[i] = static_cast<uint8_t>(i * 7);
+    }
+    pe.put(PeFixture::optional + 64, 1);
+    pe.put(PeFixture::optional + 64, pe_checksum(f, PeFixture::optional + 64));
+    return f;
+}
+
+// A book of three volumes bound into a Windows reader: its volume section gets one file
+// alignment of raw data, the section after it moves, the checksum is the book's; info and
+// extract read the volumes as from a Linux book, verify takes it for the reader's, and a book
+// of one volume bound into it is the one bound into the reader.
+TEST_F(VolumesTest, AWindowsReadersVolumeSectionGrowsWithItsVolumes) {
+    const Bytes reader = small_windows_reader();
+    write("reader.exe", reader);
+    write("three.tsl", std::string(three_volumes));
+    ASSERT_EQ(run({"bind", "-q", path("three.tsl"), "-o", path("book.exe"), "--reader",
+                   path("reader.exe")}),
+              0)
+        << err_;
+    PeFixture book;
+    book.file = read("book.exe");
+    ASSERT_EQ(book.file.size(), reader.size() + 0x200);
+    EXPECT_EQ(book.at(PeFixture::volumes + 16), 0x200U);
+    EXPECT_EQ(book.at(PeFixture::volumes + 20), 0xC800U);
+    EXPECT_EQ(book.at(PeFixture::imports + 20), 0xCA00U);
+    EXPECT_EQ(Bytes(book.file.begin() + 0xCA00, book.file.end()),
+              Bytes(reader.begin() + 0xC800, reader.end()));
+    EXPECT_EQ(book.at(PeFixture::optional + 64), pe_checksum(book.file, PeFixture::optional + 64));
+    ASSERT_EQ(
+        run({"bind", "-q", path("three.tsl"), "-o", path("linux"), "--reader", template_path}), 0)
+        << err_;
+    // The volumes as info lists them and extract writes them; the readers' address lines differ.
+    const struct {
+        const char* command;
+        const char* from;
+        const char* to;
+    } reads[] = {{"info", "Volumes:", "Code page:"}, {"extract", "@epson-codes", ""}};
+    for (const auto& r : reads) {
+        const auto part = [&r](const std::string& text) {
+            const size_t from = text.find(r.from);
+            if (from == std::string::npos) {
+                return text;
+            }
+            return text.substr(from, *r.to ? text.find(r.to, from) - from : std::string::npos);
+        };
+        ASSERT_EQ(run({r.command, path("linux")}), 0) << err_;
+        const std::string linux_out = part(out_);
+        ASSERT_EQ(run({r.command, path("book.exe")}), 0) << err_;
+        EXPECT_EQ(part(out_), linux_out) << r.command;
+    }
+    EXPECT_EQ(run({"verify", path("book.exe"), "--against", path("reader.exe")}), 0)
+        << out_ << err_;
+    write("one.tsl", std::string("@title One\nA line\n"));
+    ASSERT_EQ(run({"bind", "-q", path("one.tsl"), "-o", path("from-reader.exe"), "--reader",
+                   path("reader.exe")}),
+              0)
+        << err_;
+    ASSERT_EQ(run({"bind", "-q", path("one.tsl"), "-o", path("from-book.exe"), "--reader",
+                   path("book.exe")}),
+              0)
+        << err_;
+    EXPECT_EQ(read("from-book.exe"), read("from-reader.exe"));
+    EXPECT_EQ(read("from-reader.exe").size(), reader.size());
+}
 
 // The volume section given raw data and taken back: the raw data and every file offset of what
 // follows move by the growth, the section becomes initialised data and back, and the program
