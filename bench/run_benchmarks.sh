@@ -2,7 +2,8 @@
 # Every benchmark of Tessel, each written into its own section of docs/benchmarks.md (with the
 # command, the date and the machine), so that the page's figures are made by a run, not typed:
 # the reader against less and most in pseudo-terminals of 80x25 and 80x50, the instructions of
-# start-up, the index build and a whole-document Find, the authoring tool's time and memory,
+# start-up, the index build and a whole-document Find, the authoring tool's time and memory
+# (on the largest book's source and on sources of the most bytes too),
 # the Markdown import and Markdown texts as large as the largest book, a book of one volume
 # against one of twenty, the templates of every
 # machine, the PC book's boot, the web page, the code pages of the machine's own Markdown
@@ -66,6 +67,7 @@ done
 fill startup python3 "$root/bench/startup_instructions.py" --bin "$build/bin"
 fill find bash "$root/bench/bench_find.sh" "$build"
 fill tool env TESSEL_BIN="$build/bin" bash "$root/bench/bench_tessel.sh" 11
+fill tool-largest python3 "$root/bench/bench_largest_source.py" --bin "$build/bin" --runs 5
 fill markdown python3 "$root/bench/bench_markdown.py" --bin "$build/bin"
 fill markdown-large python3 "$root/bench/bench_markdown_large.py" --bin "$build/bin"
 fill volumes python3 "$root/bench/bench_volumes.py" --bin "$build/bin" --runs "$runs"

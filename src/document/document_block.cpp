@@ -64,22 +64,40 @@ const SettingsRecord settings_record = make_delivered_settings();
 // marker, a count of 0, where the bytes lie as linked (the linker writes it), and 0 for a
 // segment as linked. The header is written by the assembler so that the linker can put the
 // distance from its field to the volume bytes into the file.
+#define TESSEL_TEXT_OF(...) #__VA_ARGS__
+#define TESSEL_TEXT(...) TESSEL_TEXT_OF(__VA_ARGS__)
+#define TESSEL_VOLUME_HEADER_BYTES                                                                 \
+    ".balign 4\n"                                                                                  \
+    "tessel_volume_header:\n"                                                                      \
+    ".byte " TESSEL_TEXT(TESSEL_VOLUME_HEADER_MARKER) "\n"                                         \
+                                                      ".byte 0, 0, 0, 0\n"                         \
+                                                      ".4byte tessel_volume_bytes - .\n"           \
+                                                      ".4byte 0\n"
+#ifdef _WIN32
+// A Windows program: the volume bytes are a section of their own with no bytes in the file
+// (uninitialised data, which the loader fills with zeros), which `tessel` gives raw data over
+// the volumes it writes.
+extern "C" {
+extern uint8_t tessel_volume_bytes[volume_bytes_size];
+extern const VolumeHeader tessel_volume_header;
+}
+#define TESSEL_VOLUME_BYTES_SPACE ".space " TESSEL_TEXT(TESSEL_VOLUME_BYTES_SIZE) "\n"
+asm(".section .volumes,\"bw\"\n"
+    ".balign 16\n"
+    ".globl tessel_volume_bytes\n"
+    "tessel_volume_bytes:\n" TESSEL_VOLUME_BYTES_SPACE ".section .data$tessel_volume_header,\"w\"\n"
+    ".globl tessel_volume_header\n" TESSEL_VOLUME_HEADER_BYTES ".text\n");
+#undef TESSEL_VOLUME_BYTES_SPACE
+#else
 extern "C" {
 __attribute__((visibility("hidden"))) uint8_t tessel_volume_bytes[volume_bytes_size];
 __attribute__((visibility("hidden"))) extern const VolumeHeader tessel_volume_header;
 }
-#define TESSEL_TEXT_OF(...) #__VA_ARGS__
-#define TESSEL_TEXT(...) TESSEL_TEXT_OF(__VA_ARGS__)
 asm(".pushsection .data.tessel_volume_header,\"aw\"\n"
-    ".balign 4\n"
     ".globl tessel_volume_header\n"
-    ".hidden tessel_volume_header\n"
-    "tessel_volume_header:\n"
-    ".byte " TESSEL_TEXT(TESSEL_VOLUME_HEADER_MARKER) "\n"
-                                                      ".byte 0, 0, 0, 0\n"
-                                                      ".4byte tessel_volume_bytes - .\n"
-                                                      ".4byte 0\n"
-                                                      ".popsection\n");
+    ".hidden tessel_volume_header\n" TESSEL_VOLUME_HEADER_BYTES ".popsection\n");
+#endif
+#undef TESSEL_VOLUME_HEADER_BYTES
 #undef TESSEL_TEXT
 #undef TESSEL_TEXT_OF
 #else

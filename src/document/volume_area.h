@@ -8,9 +8,10 @@
 // - whole, in its initialised data beside the document block (`VolumeArea`), for program files
 //   whose loader `tessel` does not change;
 // - split (`VolumeHeader`): a small header in the initialised data and the volume bytes in the
-//   zero-initialised data, which costs the file nothing. `tessel` makes the file's image of the
-//   writable segment reach over the volume bytes it writes, so a book of one volume is as large
-//   as a reader without volumes.
+//   zero-initialised data, which costs the file nothing (ELF programs, the PC's too, and Windows
+//   programs, whose volume bytes are a section of their own). `tessel` makes the file's image of
+//   the writable segment (of the volume section) reach over the volume bytes it writes, so a
+//   book of one volume is as large as a reader without volumes.
 
 #include "document/document_format.h"
 
@@ -23,6 +24,9 @@ constexpr int most_volumes = 64;
 constexpr int most_volume_record_bytes = 2 + most_document_characters;
 // Room for volumes 2..64 at their largest.
 constexpr int volume_bytes_size = (most_volumes - 1) * most_volume_record_bytes;
+// The same number for the assembler, where the reader's file defines the volume bytes itself.
+#define TESSEL_VOLUME_BYTES_SIZE 3150063
+static_assert(volume_bytes_size == TESSEL_VOLUME_BYTES_SIZE);
 
 struct VolumeArea {
     uint8_t marker[8];    // 08h "VOLUMES"

@@ -6,7 +6,7 @@
 # prompt; the notice's two seconds; the bell; the whole book printed to LPT1 byte for byte as the terminal
 # book prints it; printing to a file answered by the notice; Esc blanking the screen with the
 # line that the machine may be switched off; the book's boot image started by GRUB from a CD
-# and from a disk; a book of volumes; the loader's command line.
+# and from a disk; a book of volumes, from the file and from its boot image; the loader's command line.
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -200,24 +200,75 @@ print("yes" if 0.08 <= loud <= 0.2 else "no: %.3f s" % loud)' "$E2E_DIR/speaker.
         "$(cmp -s "$E2E_DIR/terminal.start" "$E2E_DIR/pc.disk" && echo same)"
 fi
 
-# A book of three volumes: Alt-PgDn and Alt-PgUp (typed through the monitor) go from volume
-# to volume, the title row naming each.
-printf '@title Three\nFirst volume line\n@volume Second\nSecond volume line\n@volume Third\nThird volume line\n' \
-    >"$E2E_DIR/volumes.tsl"
+# A book of three volumes, whose volumes 2 and 3 the file holds in the part of the zeroed data
+# that `tessel` made it carry: Alt-PgDn and Alt-PgUp (typed through the monitor) go from volume
+# to volume, the title row naming each; a link of volume 2 leads into volume 3; Find stops in
+# volume 1 and Repeat goes on into volumes 2 and 3. GRUB loads the same book from its boot
+# image, as a CD and as a disk, with its volumes whole.
+cat >"$E2E_DIR/volumes.tsl" <<'SOURCE'
+@title Three
+First volume line
+Needle in volume one.
+@volume Second
+Second volume line
+Needle in volume two; see {link 1 third} the third.
+@volume Third
+{anchor third}Third volume line
+Needle in volume three.
+SOURCE
 "$TESSEL_BIN/tessel" bind -q "$E2E_DIR/volumes.tsl" --target pc -o "$E2E_DIR/volumes.elf"
+e2e_check "volumes: the book is larger than its template by about its volumes" yes "$(
+    grown=$(($(stat -c %s "$E2E_DIR/volumes.elf") - $(stat -c %s "$PC_TEMPLATE")))
+    [ "$grown" -gt 0 ] && [ "$grown" -lt 4096 ] && echo yes || echo "no: $grown bytes more")"
+# The title row and the first line of the text, once the first line is LINE.
+volume_rows() {
+    local line=$1
+    for _ in $(seq 200); do
+        [[ "$(e2e_row 2)" == "$line"* ]] && break
+        sleep 0.05
+    done
+    echo "$(e2e_row 1 | sed -E 's/ +$//; s/  +/|/')|$(e2e_row 2 | sed 's/ *$//')"
+}
+# Steps of KEY:TITLE:VOLUME:LINE, a key typed through the monitor when it names one (alt-...),
+# else through the terminal; the monitor is MONITOR.
+volume_steps() {
+    local what=$1 socket=$2 key title volume line
+    shift 2
+    for step in "$@"; do
+        IFS=: read -r key title volume line <<<"$step"
+        case "$key" in
+        alt-*) python3 "$here/qemu_monitor.py" "$socket" "sendkey $key" >/dev/null ;;
+        find) e2e_keys f
+            e2e_answer "Find: " -l needle
+            e2e_keys Enter ;;
+        *) e2e_keys "$key" ;;
+        esac
+        e2e_settle
+        e2e_check "$what: $key to $volume" "$title|$volume|$line" "$(volume_rows "$line")"
+    done
+}
 e2e_start 80 25 "timeout --foreground 60 qemu-system-i386 -kernel volumes.elf -display curses" \
     "-m 16 -net none -serial none -parallel none -monitor unix:$monitor-volumes,server,nowait;" \
     "sleep 60"
 e2e_wait_for "Esc: quit"
-for step in "alt-pgdn:Second:Vol 2/3:Second volume line" "alt-pgdn:Third:Vol 3/3:Third volume line" \
-    "alt-pgup:Second:Vol 2/3:Second volume line"; do
-    IFS=: read -r key title volume line <<<"$step"
-    python3 "$here/qemu_monitor.py" "$monitor-volumes" "sendkey $key" >/dev/null
-    e2e_wait_for "$line"
-    e2e_check "volumes: $key to $volume" "$title|$volume|$line" \
-        "$(e2e_row 1 | sed -E 's/ +$//; s/  +/|/')|$(e2e_row 2 | sed 's/ *$//')"
-done
+volume_steps volumes "$monitor-volumes" "alt-pgdn:Second:Vol 2/3:Second volume line" \
+    "alt-pgdn:Third:Vol 3/3:Third volume line" "alt-pgup:Second:Vol 2/3:Second volume line" \
+    "1:Third:Vol 3/3:Third volume line" "alt-pgup:Second:Vol 2/3:Second volume line" \
+    "alt-pgup:Three:Vol 1/3:First volume line" "find:Three:Vol 1/3:First volume line" \
+    "r:Second:Vol 2/3:Second volume line" "r:Third:Vol 3/3:Third volume line"
 python3 "$here/qemu_monitor.py" "$monitor-volumes" quit >/dev/null 2>&1 || true
+if [ -f "$E2E_DIR/charts.iso" ]; then
+    "$TESSEL_BIN/tessel" boot-image "$E2E_DIR/volumes.elf" -o "$E2E_DIR/volumes.iso" >/dev/null
+    for medium in "cd:-cdrom volumes.iso" "disk:-drive file=volumes.iso,format=raw,snapshot=on"; do
+        e2e_start 80 25 "timeout --foreground 60 qemu-system-i386 ${medium#*:} -display curses" \
+            "-m 16 -net none -serial none -parallel none" \
+            "-monitor unix:$monitor-volumes-${medium%%:*},server,nowait; sleep 60"
+        e2e_wait_for "Esc: quit"
+        volume_steps "volumes from the boot image as a ${medium%%:*}" "$monitor-volumes-${medium%%:*}" \
+            "alt-pgdn:Second:Vol 2/3:Second volume line" "1:Third:Vol 3/3:Third volume line"
+        python3 "$here/qemu_monitor.py" "$monitor-volumes-${medium%%:*}" quit >/dev/null 2>&1 || true
+    done
+fi
 
 # The loader's command line after the program's name is the reader's: a scheme it refuses.
 e2e_start 80 25 "timeout --foreground 60 qemu-system-i386 -kernel charts.elf -append wrong" \

@@ -66,8 +66,9 @@ open(sys.argv[2], "wb").write(data)' "$E2E_DIR/charts.exe" "$E2E_DIR/moved.exe"
 e2e_check "the Windows book: a moved settings record is program code" 1 \
     "$(status=0; "$TESSEL_BIN/tessel" verify "$E2E_DIR/moved.exe" >/dev/null || status=$?; echo $status)"
 
-# A book of three volumes for Windows: the volumes at the template's own offsets, read back by
-# info and extract as from the Linux book; a volume area moved one byte on is program code.
+# A book of three volumes for Windows: the volumes in the raw data that binding gives the
+# template's zero-initialised volume section, no more of it than they need, read back by info
+# and extract as from the Linux book; a volume header moved one byte on is program code.
 {
     echo '@title Three ports'
     echo '{b Ports}'
@@ -89,15 +90,18 @@ e2e_check "volumes: extract of the Windows book gives the Linux book's source" \
     "$("$TESSEL_BIN/tessel" extract "$E2E_DIR/ports.exe")"
 e2e_check "volumes: extract --raw --volume 3" "$(printf '#South\rSouth port\rBeacon word south\r')" \
     "$("$TESSEL_BIN/tessel" extract --raw --volume 3 "$E2E_DIR/ports.exe")"
+e2e_check "volumes: the book is larger than its template by about its volumes" yes "$(
+    grown=$(($(stat -c %s "$E2E_DIR/ports.exe") - $(stat -c %s "$template")))
+    [ "$grown" -gt 0 ] && [ "$grown" -le 4096 ] && echo yes || echo "no: $grown bytes more")"
 e2e_check "volumes: verify" 0 \
     "$(status=0; "$TESSEL_BIN/tessel" verify "$E2E_DIR/ports.exe" >/dev/null || status=$?; echo $status)"
 python3 -c '
 import sys
 data = bytearray(open(sys.argv[1], "rb").read())
-area = data.index(b"\x08VOLUMES")
+area = data.index(b"\x08VOLHEAD")
 data[area:area + 4096] = data[area - 1:area + 4095]
 open(sys.argv[2], "wb").write(data)' "$E2E_DIR/ports.exe" "$E2E_DIR/moved-volumes.exe"
-e2e_check "volumes: a volume area moved one byte on is program code" 1 \
+e2e_check "volumes: a volume header moved one byte on is program code" 1 \
     "$(status=0; "$TESSEL_BIN/tessel" verify "$E2E_DIR/moved-volumes.exe" >/dev/null || status=$?; echo $status)"
 
 e2e_require wine
@@ -127,7 +131,7 @@ e2e_check "a broken block: the message and status 1" "1: broken: this book canno
 python3 -c '
 import sys
 data = bytearray(open(sys.argv[1], "rb").read())
-data[data.index(b"\x08VOLUMES") + 8] = 200
+data[data.index(b"\x08VOLHEAD") + 8] = 200
 open(sys.argv[2], "wb").write(data)' "$E2E_DIR/ports.exe" "$E2E_DIR/crowded.exe"
 status=0
 message=$(cd "$E2E_DIR" && timeout 60 wine ./crowded.exe </dev/null 2>&1) || status=$?

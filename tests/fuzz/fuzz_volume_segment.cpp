@@ -1,10 +1,12 @@
-// Fuzz target: the ELF headers of a book whose volumes lie in the reader's zero-initialised
-// data, as `tessel` reads them and grows the writable segment over the volumes.
+// Fuzz target: the ELF or PE headers of a book whose volumes lie in the reader's
+// zero-initialised data, as `tessel` reads them and grows the writable segment (the volume
+// section's raw data, in a Windows program) over the volumes.
 //
-// Input: a program file, whose first volume header marker (08h "VOLHEAD") names the volume
-// bytes. When its headers lead to a writable segment, the volume bytes read from it are the
-// size of the area, and a segment grown over as many bytes as the input is long loads the same
-// volume bytes in front of the zeros and goes back to the very same file when it is taken back.
+// Input: a program file (ELF, or PE when it begins with "MZ"), whose first volume header marker
+// (08h "VOLHEAD") names the volume bytes. When its headers lead to a writable segment, the volume
+// bytes read from it are the size of the area, and a segment grown over as many bytes as the input
+// is long loads the same volume bytes in front of the zeros and goes back to the very same file
+// when it is taken back.
 
 #include "book/reader_image.h"
 #include "book/volume_segment.h"

@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -288,6 +289,32 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
     // together are not.
     write("part.tsl", repeated(std::string(69, 'p') + "\n", 600 * 1024));
     write("parts.tsl", repeated("@include part.tsl\n", 20 * 18));
+    // Sources of just the most bytes a source may have, each as costly as a source can be for
+    // its size: one line, a line or a volume for every few bytes, thousands of one file
+    // included, links, anchors, bytes that are no UTF-8, more text than any book holds.
+    const size_t source_limit = 8 * 1024 * 1024;
+    write("braces-8m", std::string(source_limit, '{'));
+    write("letters-8m", std::string(source_limit, 'a'));
+    write("newlines-8m", std::string(source_limit, '\n'));
+    write("brace-lines-8m", repeated("{\n", source_limit));
+    write("volumes-8m", repeated("@volume\n", source_limit));
+    write("x.tsl", std::string("x"));
+    write("includes-8m", repeated("@include x.tsl\n", source_limit * 15 / 16));
+    write("links-8m", repeated("{link #1}{link #1}{link #1}{link #1}{link #1}\n", source_limit));
+    write("labelled-links-8m",
+          repeated("{link 1 a}{link 2 a}{link 3 a}{link 4 a}\n", source_limit));
+    std::string anchors;
+    for (int i = 0; anchors.size() + 24 < source_limit; ++i) {
+        anchors += "{anchor a" + std::to_string(i) + "}{link a" + std::to_string(i) + "}\n";
+    }
+    write("anchors-8m", anchors);
+    std::mt19937 random(8);
+    std::string noise(source_limit, ' ');
+    for (char& c : noise) {
+        c = static_cast<char>(random() & 0xFF);
+    }
+    write("binary-8m", noise);
+    write("text-8m", repeated("@wrap 70\nword word word word word word word word\n", source_limit));
     // Markdown whose parse and import cost the most for their size: nested brackets, empty
     // headings (a box of three lines and a contents line each), rules (a screen's width each);
     // brackets within the old limit of 128 KiB, which the parser reads; and paragraphs of
@@ -312,25 +339,52 @@ TEST_F(FileFaultsTest, EndlessAndHugeInputsAreRefusedWithinTheirLimit) {
         {{"info", "/dev/zero"}, {"/dev/zero: ", not_regular}},
         {{"extract", "/dev/zero", "-o", path("out")}, {not_regular}},
         {{"bind", "/dev/zero", "-o", path("new"), "--reader", reader},
-         {"more than the 1,048,576 bytes that a book source may have"}},
-        {{"check", "/dev/zero"}, {"more than the 1,048,576 bytes that a book source may have"}},
+         {"more than the 8,388,608 bytes that a book source may have"}},
+        {{"check", "/dev/zero"}, {"more than the 8,388,608 bytes that a book source may have"}},
         {{"bind", "--raw", "/dev/zero", "-o", path("new"), "--reader", reader},
          {"more than the 49,999 bytes that a document may have"}},
         {{"bind", "--raw", path("ok.tsl"), "-o", path("new"), "--reader", "/dev/zero"},
          {not_regular}},
         {{"bind", path("sparse"), "-o", path("new"), "--reader", reader},
-         {"2,147,483,648 bytes", "1,048,576"}},
+         {"2,147,483,648 bytes", "8,388,608"}},
         {{"bind", "--raw", path("sparse"), "-o", path("new"), "--reader", reader},
          {"2,147,483,648 bytes", "49,999"}},
         {{"info", path("big-book")}, {"2,147,483,648 bytes", "16,777,216"}},
         {{"extract", path("big-book")}, {"2,147,483,648 bytes", "16,777,216"}},
         {{"bind", path("ok.tsl"), "-o", path("new"), "--reader", path("big-book")},
          {"2,147,483,648 bytes", "16,777,216"}},
-        {{"check", path("braces-10m")}, {"10,485,760 bytes", "1,048,576"}},
+        {{"check", path("braces-10m")},
+         {"10,485,760 bytes, more than the 8,388,608 that a book source may have (room for 64 "
+          "volumes of 49,999 bytes each, and their markup)"}},
         {{"check", path("braces-1m")}, {"(1,048,576 times on this line)", "1,048,576 errors"}},
         {{"check", path("brace-lines-1m")}, {"showing the first 100 of 524,2", "errors"}},
         {{"check", path("parts.tsl")},
-         {"parts.tsl:2:10: 'part.tsl' (614,390 bytes) takes the source past the 1,048,576 bytes"}},
+         {"parts.tsl:14:10: 'part.tsl' (614,390 bytes) takes the source past the 8,388,608 bytes "
+          "that a book source may have, its included files counted"}},
+        {{"check", path("braces-8m")},
+         {"braces-8m:1:1: a '{' without a markup word; write \\{ for a brace (1,048,576 times",
+          "braces-8m:1:1048577: this line passes 1,048,576 characters here, the most that a "
+          "source line may have; the rest of the line is left out"}},
+        {{"bind", path("letters-8m"), "-o", path("new"), "--reader", reader},
+         {"letters-8m:1:1048577: this line passes 1,048,576 characters",
+          "letters-8m:1:50000: the document passes 49,999 bytes here (it has 1,048,577)"}},
+        {{"check", path("newlines-8m")},
+         {"newlines-8m:1048577:1: the text passes 1,048,576 line ends here, far more than a book "
+          "of 64 volumes of 6,998 lines holds; the rest of the source is not read"}},
+        {{"check", path("brace-lines-8m")},
+         {"showing the first 100 of 1,048,578 errors and warnings (the errors first)"}},
+        {{"check", path("volumes-8m")},
+         {"volumes-8m:131073:1: volume 131,074 starts here, far more than the 64 a book holds; "
+          "the rest of the source is not read"}},
+        {{"check", path("includes-8m")},
+         {"x.tsl:1:2: the document passes 49,999 bytes here (it has 1,048,576)"}},
+        {{"check", path("links-8m")}, {"links-8m:", "a book holds at most 49,999"}},
+        {{"check", path("labelled-links-8m")}, {"unknown anchor 'a'"}},
+        {{"check", path("anchors-8m")}, {"anchors-8m:6999:15: document line 6,999 starts here"}},
+        {{"check", path("binary-8m")}, {"h is not UTF-8: a source text is written in UTF-8"}},
+        {{"bind", path("text-8m"), "-o", path("new"), "--reader", reader},
+         {"the text passes 4,194,304 bytes here, far more than a book of 64 volumes of 49,999 "
+          "bytes holds"}},
         {{"import", path("brackets-5m.md"), "-o", path("out")},
          {"5,242,880 bytes", "more than the 4,194,304 that a Markdown text may have"}},
         {{"bind", "/dev/zero", "--from", "markdown", "-o", path("new"), "--reader", reader},

@@ -3,6 +3,8 @@
 
 #include "book/document_limits.h"
 #include "document/document_block.h"
+#include "document/link_target.h"
+#include "document/volume_area.h"
 #include "source/book_compiler.h"
 #include "source/source_writer.h"
 #include "tool_fixture.h"
@@ -102,6 +104,30 @@ TEST(RoundTrip, RandomDocumentsComeBackByteForByte) {
     }
 }
 
+// The largest book there is: 64 volumes of 49,999 bytes, the first line of each a link to the
+// next volume (the last's to the first), the others text with box glyphs (three bytes of UTF-8
+// each in a source), accents and bold, so that the book's source is some megabytes.
+std::vector<Bytes> full_volumes() {
+    const std::string glyphs = "\xB0\xB1\xB2\xC4\xBF\x82\xAB"; // ░▒▓─┐é½
+    std::vector<Bytes> volumes;
+    for (uint32_t k = 1; k <= most_volumes; ++k) {
+        std::string text = "1\x0f" + std::to_string(link_number_of(k % most_volumes + 1, 2, k)) +
+                           " the next volume\r";
+        for (uint32_t line = 2;; ++line) {
+            const std::string more = "Line " + std::to_string(line) + " of " + std::to_string(k) +
+                                     ": " + glyphs + glyphs + " \x06bold\x07 " + glyphs + glyphs +
+                                     glyphs + " words\r";
+            if (text.size() + more.size() > most_document_characters) {
+                break;
+            }
+            text += more;
+        }
+        text.resize(most_document_characters, 'x');
+        volumes.emplace_back(text.begin(), text.end());
+    }
+    return volumes;
+}
+
 class BookRoundTripTest : public ToolTest {
   protected:
     // Binds `arguments` (and -o, --reader), extracts the book, binds the source again: the two
@@ -188,6 +214,35 @@ TEST_F(BookRoundTripTest, EveryBookBindMakesComesBackByteForByte) {
         expect_book_round_trip(reader, {"bind", "--raw", path("doc"), "--colours", "01,fe,7f"},
                                document);
     }
+    // The largest book, from its 64 documents; then its source (some megabytes, far past the
+    // 1 MiB a source once had at most) split at its volumes over 64 files, which a source of
+    // its own includes.
+    const std::string volume_reader = TESSEL_BINARY_DIR "/template/tessel-reader-template";
+    std::vector<std::string> raw = {"bind", "--raw"};
+    const std::vector<Bytes> volumes = full_volumes();
+    for (size_t k = 0; k < volumes.size(); ++k) {
+        write("volume-" + std::to_string(k + 1), volumes[k]);
+        raw.push_back(path("volume-" + std::to_string(k + 1)));
+    }
+    expect_book_round_trip(volume_reader, raw, "64 volumes of 49,999 bytes");
+    const Bytes extracted = read("one.tsl");
+    const std::string whole(extracted.begin(), extracted.end());
+    ASSERT_GT(whole.size(), size_t{4} * 1024 * 1024);
+    std::string book = "@comment The largest book, a file for each volume\n";
+    size_t part = 0;
+    for (size_t begin = 0; begin < whole.size(); ++part) {
+        size_t end = whole.find("\n@volume", begin);
+        end = end == std::string::npos ? whole.size() : end + 1;
+        const std::string name = "part-" + std::to_string(part + 1) + ".tsl";
+        write(name, whole.substr(begin, end - begin));
+        book += "@include " + name + "\n";
+        begin = end;
+    }
+    EXPECT_EQ(part, volumes.size());
+    write("largest.tsl", book);
+    expect_book_round_trip(volume_reader, {"bind", path("largest.tsl")},
+                           "64 volumes in 64 included files");
+
     // Every combination of the setting directives, with a title and without.
     for (const char* title : {"@title Tides\n", ""}) {
         for (const char* print : {"", "@print none\n", "@print printer\n", "@print file\n"}) {
@@ -262,6 +317,23 @@ TEST_F(BookRoundTripTest, ExtractSaysWhatTheSourceCannotCarry) {
             << c.what << ": " << err_;
         EXPECT_EQ(read("again") == changed, c.messages.empty()) << c.what;
     }
+
+    // A book whose source would take more than a source may have: 64 volumes of TABs, each
+    // written {tab}. The source is written all the same, and extract says so.
+    std::vector<std::string> raw = {"bind", "--raw"};
+    for (int k = 1; k <= most_volumes; ++k) {
+        write("tabs-" + std::to_string(k), std::string(most_document_characters, '\t'));
+        raw.push_back(path("tabs-" + std::to_string(k)));
+    }
+    raw.insert(raw.end(), {"-o", path("tabs"), "--reader",
+                           TESSEL_BINARY_DIR "/template/tessel-reader-template"});
+    ASSERT_EQ(run(raw), 0) << err_;
+    ASSERT_EQ(run({"extract", path("tabs"), "-o", path("tabs.tsl")}), 0) << err_;
+    EXPECT_EQ(err_, "tessel: " + path("tabs") +
+                        ": the source has 16,000,739 bytes, more than the 8,388,608 that a book "
+                        "source may have: bind refuses it; extract --raw --volume N writes each "
+                        "volume for bind --raw\n");
+    EXPECT_EQ(read("tabs.tsl").size(), 16'000'739U);
 }
 
 TEST_F(BookRoundTripTest, ExtractRefusesABlockWithoutADocument) {

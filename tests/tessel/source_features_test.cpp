@@ -162,6 +162,18 @@ TEST_F(SourceFilesTest, IncludeReadsTheFileBesideAndReportsAtItsOwnLines) {
                         ":3:5: '\u20ac' (U+20AC) has no code page 437 form\ntessel: " +
                         path("book.tsl") + ": 2 errors; no book written\n");
 
+    // A file read twice: its faults stand at its lines for each reading, those of its bytes
+    // too, and the lines after it keep their own numbers.
+    write("parts/bad.tsl", std::string("ok\nbad \u20ac \xff\n"));
+    write("twice.tsl", std::string("@include parts/bad.tsl\n@include parts/bad.tsl\nend \u20ac\n"));
+    EXPECT_EQ(run({"check", path("twice.tsl")}), 1);
+    const std::string bad = path("parts/bad.tsl");
+    const std::string no_form = ": '\u20ac' (U+20AC) has no code page 437 form\n";
+    const std::string no_utf8 = ":2:7: byte FFh is not UTF-8: a source text is written in UTF-8\n";
+    EXPECT_EQ(err_, bad + ":2:5" + no_form + bad + no_utf8 + bad + ":2:5" + no_form + bad +
+                        no_utf8 + path("twice.tsl") + ":3:5" + no_form +
+                        "tessel: " + path("twice.tsl") + ": 5 errors; no book written\n");
+
     // A cycle, and a file that is not there.
     write("parts/two.tsl", std::string("@include ../book.tsl\n@include nothing.tsl\n"));
     EXPECT_EQ(run({"check", path("book.tsl")}), 1);

@@ -3,7 +3,9 @@
 // and info of every volume, and hostile volume tables refused.
 
 #include "book/fingerprint.h"
+#include "book/pe_volume_section.h"
 #include "book/volume_segment.h"
+#include "common/code_pages.h"
 #include "document/block_markers.h"
 #include "document/document_block.h"
 #include "document/volume_area.h"
@@ -380,6 +382,340 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
                 << c.what << ": " << err_ << out_;
         }
     }
+}
+
+} // namespace
+} // namespace tessel::tool_test
+
+namespace tessel::tool_test {
+namespace {
+
+// A small Windows program laid out as a linker lays one out: its headers (file alignment 200h),
+// a data section holding the volume header, the zero-initialised volume section with no raw
+// data, an import-like section after it holding the debugging directory and the data that the
+// directory names, and a symbol table after all of them.
+struct PeFixture {
+    Bytes file;
+    static constexpr size_t coff = 0x84, optional = 0x98, sections = 0x188;
+    static constexpr size_t data = sections, volumes = sections + 40, imports = sections + 80;
+    static constexpr size_t header = 0x210;      // the volume header, in the data section
+    static constexpr size_t debug_entry = 0x400; // the debugging directory, in the imports
+    uint32_t at(size_t offset) const {
+        return static_cast<uint32_t>(file[offset] | file[offset + 1] << 8 | file[offset + 2] << 16 |
+                                     file[offset + 3] << 24);
+    }
+    void put(size_t offset, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i) {
+            file[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    }
+    PeFixture() : file(0x620, 0) {
+        file[0] = 'M';
+        file[1] = 'Z';
+        put(0x3C, 0x80);
+        put(0x80, 0x00004550);
+        put(coff, 0x8664 | 3 << 16);           // the machine, three sections
+        put(coff + 8, 0x600);                  // the symbol table
+        put(coff + 12, 1);                     // of one symbol
+        put(coff + 16, 0xF0);                  // the optional header's size
+        put(optional, 0x20B);                  // PE32+
+        put(optional + 8, 0x400);              // the size of initialised data
+        put(optional + 32, 0x1000);            // the section alignment
+        put(optional + 36, 0x200);             // the file alignment
+        put(optional + 56, 0x306000);          // the image's size
+        put(optional + 60, 0x200);             // the headers' size
+        put(optional + 108, 16);               // data directories
+        put(optional + 112 + 6 * 8, 0x305000); // the debugging directory
+        put(optional + 112 + 6 * 8 + 4, 28);
+        const auto section = [this](size_t entry, const char* name, uint32_t size, uint32_t address,
+                                    uint32_t raw_size, uint32_t raw_at, uint32_t flags) {
+            std::copy(name, name + std::char_traits<char>::length(name), file.begin() + entry);
+            put(entry + 8, size);
+            put(entry + 12, address);
+            put(entry + 16, raw_size);
+            put(entry + 20, raw_at);
+            put(entry + 36, flags);
+        };
+        section(data, ".data", 0x100, 0x1000, 0x200, 0x200, 0xC0000040);
+        section(volumes, ".volumes", 0x3010F0, 0x2000, 0, 0, 0xC0000080);
+        section(imports, ".idata", 0x100, 0x305000, 0x200, 0x400, 0xC0000040);
+        std::copy(std::begin(volume_header_marker_bytes), std::end(volume_header_marker_bytes),
+                  file.begin() + header);
+        // From the header's field (RVA 101Ch) to the volume section's start.
+        put(header + bytes_from_here_offset, 0x2000 - 0x101C);
+        put(debug_entry + 16, 0x20);     // the debugging data's size
+        put(debug_entry + 20, 0x305020); // its address
+        put(debug_entry + 24, 0x420);    // and where the file holds it
+        for (size_t i = 0x420; i < 0x440; ++i) {
+            file[i] = static_cast<uint8_t>(i);
+        }
+        file[0x600] = 'S';
+    }
+};
+
+// A Windows reader as small as can be: the PE headers (an x86-64 console program), a data
+// section with the volume header, the settings record and the document block, the volume
+// section without raw data, an import-like section after it, and a checksum.
+Bytes small_windows_reader() {
+    PeFixture pe;
+    Bytes& f = pe.file;
+    f.assign(0xCA00, 0);
+    f[0] = 'M';
+    f[1] = 'Z';
+    pe.put(0x3C, 0x80);
+    pe.put(0x80, 0x00004550);
+    pe.put(PeFixture::coff, 0x8664 | 3 << 16);
+    pe.put(PeFixture::coff + 16, 0xF0);
+    pe.put(PeFixture::optional, 0x20B);
+    pe.put(PeFixture::optional + 8, 0xC800);
+    pe.put(PeFixture::optional + 32, 0x1000);
+    pe.put(PeFixture::optional + 36, 0x200);
+    pe.put(PeFixture::optional + 56, 0x311000);
+    pe.put(PeFixture::optional + 60, 0x200);
+    pe.put(PeFixture::optional + 68, 3); // a console program
+    pe.put(PeFixture::optional + 108, 16);
+    const auto section = [&pe](size_t entry, const char* name, uint32_t size, uint32_t address,
+                               uint32_t raw_size, uint32_t raw_at, uint32_t flags) {
+        std::copy(name, name + std::char_traits<char>::length(name), pe.file.begin() + entry);
+        pe.put(entry + 8, size);
+        pe.put(entry + 12, address);
+        pe.put(entry + 16, raw_size);
+        pe.put(entry + 20, raw_at);
+        pe.put(entry + 36, flags);
+    };
+    section(PeFixture::data, ".data", 0xC600, 0x1000, 0xC600, 0x200, 0xC0000040);
+    section(PeFixture::volumes, ".volumes", 0x3010F0, 0xE000, 0, 0, 0xC0000080);
+    section(PeFixture::imports, ".idata", 0x100, 0x310000, 0x200, 0xC800, 0xC0000040);
+    // The volume header at 200h, its field at RVA 100Ch; the volume bytes at RVA E000h.
+    std::copy(std::begin(volume_header_marker_bytes), std::end(volume_header_marker_bytes),
+              f.begin() + 0x200);
+    pe.put(0x200 + bytes_from_here_offset, 0xE000 - 0x100C);
+    // The settings record: the marker, the delivered settings, no address line.
+    std::copy(std::begin(settings_marker_bytes), std::end(settings_marker_bytes),
+              f.begin() + 0x220);
+    f[0x220 + setting_bytes_offset + 3] = 1;
+    f[0x220 + setting_bytes_offset + 4] = 1;
+    std::fill(f.begin() + 0x220 + address_line_offset, f.begin() + 0x220 + code_page_offset, ' ');
+    f[0x220 + code_page_offset] = default_code_page_number & 0xFF;
+    f[0x220 + code_page_offset + 1] = default_code_page_number >> 8;
+    Bytes block(sizeof(DocumentBlock), ' ');
+    block[0] = 1;
+    block[1] = 0;
+    std::copy(std::begin(image_marker_bytes), std::end(image_marker_bytes), block.begin() + 2);
+    block[colour_defaults_offset] = 0x70;
+    block[colour_defaults_offset + 1] = 0x9F;
+    block[colour_defaults_offset + 2] = 0x9E;
+    std::copy(block.begin(), block.end(), f.begin() + 0x260);
+    for (size_t i = 0xC800; i < 0xCA00; ++i) {
+        f[i] = static_cast<uint8_t>(i * 7);
+    }
+    pe.put(PeFixture::optional + 64, 1);
+    pe.put(PeFixture::optional + 64, pe_checksum(f, PeFixture::optional + 64));
+    return f;
+}
+
+// A book of three volumes bound into a Windows reader: its volume section gets one file
+// alignment of raw data, the section after it moves, the checksum is the book's; info and
+// extract read the volumes as from a Linux book, verify takes it for the reader's, and a book
+// of one volume bound into it is the one bound into the reader.
+TEST_F(VolumesTest, AWindowsReadersVolumeSectionGrowsWithItsVolumes) {
+    const Bytes reader = small_windows_reader();
+    write("reader.exe", reader);
+    write("three.tsl", std::string(three_volumes));
+    ASSERT_EQ(run({"bind", "-q", path("three.tsl"), "-o", path("book.exe"), "--reader",
+                   path("reader.exe")}),
+              0)
+        << err_;
+    PeFixture book;
+    book.file = read("book.exe");
+    ASSERT_EQ(book.file.size(), reader.size() + 0x200);
+    EXPECT_EQ(book.at(PeFixture::volumes + 16), 0x200U);
+    EXPECT_EQ(book.at(PeFixture::volumes + 20), 0xC800U);
+    EXPECT_EQ(book.at(PeFixture::imports + 20), 0xCA00U);
+    EXPECT_EQ(Bytes(book.file.begin() + 0xCA00, book.file.end()),
+              Bytes(reader.begin() + 0xC800, reader.end()));
+    EXPECT_EQ(book.at(PeFixture::optional + 64), pe_checksum(book.file, PeFixture::optional + 64));
+    ASSERT_EQ(
+        run({"bind", "-q", path("three.tsl"), "-o", path("linux"), "--reader", template_path}), 0)
+        << err_;
+    // The volumes as info lists them and extract writes them; the readers' address lines differ.
+    const struct {
+        const char* command;
+        const char* from;
+        const char* to;
+    } reads[] = {{"info", "Volumes:", "Code page:"}, {"extract", "@epson-codes", ""}};
+    for (const auto& r : reads) {
+        const auto part = [&r](const std::string& text) {
+            const size_t from = text.find(r.from);
+            if (from == std::string::npos) {
+                return text;
+            }
+            return text.substr(from, *r.to ? text.find(r.to, from) - from : std::string::npos);
+        };
+        ASSERT_EQ(run({r.command, path("linux")}), 0) << err_;
+        const std::string linux_out = part(out_);
+        ASSERT_EQ(run({r.command, path("book.exe")}), 0) << err_;
+        EXPECT_EQ(part(out_), linux_out) << r.command;
+    }
+    EXPECT_EQ(run({"verify", path("book.exe"), "--against", path("reader.exe")}), 0)
+        << out_ << err_;
+    write("one.tsl", std::string("@title One\nA line\n"));
+    ASSERT_EQ(run({"bind", "-q", path("one.tsl"), "-o", path("from-reader.exe"), "--reader",
+                   path("reader.exe")}),
+              0)
+        << err_;
+    ASSERT_EQ(run({"bind", "-q", path("one.tsl"), "-o", path("from-book.exe"), "--reader",
+                   path("book.exe")}),
+              0)
+        << err_;
+    EXPECT_EQ(read("from-book.exe"), read("from-reader.exe"));
+    EXPECT_EQ(read("from-reader.exe").size(), reader.size());
+}
+
+// The volume section given raw data and taken back: the raw data and every file offset of what
+// follows move by the growth, the section becomes initialised data and back, and the program
+// taken back is the very same file.
+TEST(PeVolumeSection, GrowsOverTheVolumesAndIsTakenBack) {
+    const PeFixture linked;
+    std::string error;
+    const auto section = volume_segment_of(linked.file, PeFixture::header, error);
+    ASSERT_TRUE(section) << error;
+    EXPECT_TRUE(section->windows);
+    EXPECT_EQ(section->file_offset, 0x400U);
+    EXPECT_EQ(section->file_size, 0U);
+    EXPECT_EQ(section->bytes_at, 0U);
+    EXPECT_FALSE(section->grown);
+    // 1,000 bytes of volumes take two steps of the file alignment.
+    const uint64_t size = grown_segment_size(*section, 1000);
+    EXPECT_EQ(size, 0x400U);
+    PeFixture grown = linked;
+    ASSERT_TRUE(resize_volume_segment(grown.file, *section, size, error)) << error;
+    const struct {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } fields[] = {
+        {"the volume section's raw size", PeFixture::volumes + 16, 0x400},
+        {"the volume section's raw data", PeFixture::volumes + 20, 0x400},
+        {"the volume section is initialised data", PeFixture::volumes + 36, 0xC0000040},
+        {"the imports' raw data", PeFixture::imports + 20, 0x800},
+        {"the data that the debugging directory names", 0x800 + 24, 0x820},
+        {"the symbol table", PeFixture::coff + 8, 0xA00},
+        {"the size of initialised data", PeFixture::optional + 8, 0x800},
+        {"the data section stays", PeFixture::data + 20, 0x200},
+    };
+    ASSERT_EQ(grown.file.size(), linked.file.size() + 0x400);
+    for (const auto& f : fields) {
+        EXPECT_EQ(grown.at(f.at), f.value) << f.what;
+    }
+    EXPECT_EQ(Bytes(grown.file.begin() + 0x820, grown.file.begin() + 0x840),
+              Bytes(linked.file.begin() + 0x420, linked.file.begin() + 0x440));
+    EXPECT_EQ(grown.file[0xA00], 'S');
+    const auto again = volume_segment_of(grown.file, PeFixture::header, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->file_offset, 0x400U);
+    EXPECT_EQ(again->file_size, 0x400U);
+    ASSERT_TRUE(resize_volume_segment(grown.file, *again, 0, error)) << error;
+    EXPECT_EQ(grown.file, linked.file);
+}
+
+// Windows programs whose volume section cannot grow soundly, each refused with its message
+// before anything of the file is changed.
+TEST(PeVolumeSection, HostileLayoutsAreRefused) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<size_t, uint32_t>> words;
+        const char* message;
+    } cases[] = {
+        {"no PE header where the DOS header points",
+         {{0x3C, 0x1000}},
+         "is not a PE program (no PE header where its DOS header points)"},
+        {"an optional header that runs past the end of the file",
+         {{PeFixture::coff + 16, 0xF000 | 3 << 16}},
+         "its PE optional header is too short or runs past the end of the file"},
+        {"a file alignment of no power of two",
+         {{PeFixture::optional + 36, 0x300}},
+         "its PE file alignment is no power of two up to 64 KiB"},
+        {"a section table past the headers' size",
+         {{PeFixture::optional + 60, 0x100}},
+         "its PE section table lies outside its headers or the file"},
+        {"a section's raw data past the end of the file",
+         {{PeFixture::imports + 16, 0x10000}},
+         "a PE section's raw data lies outside the file or over its headers"},
+        {"a section's raw data over the headers",
+         {{PeFixture::imports + 20, 0x100}},
+         "a PE section's raw data lies outside the file or over its headers"},
+        {"sections whose addresses lie over each other",
+         {{PeFixture::imports + 12, 0x3000}},
+         "its PE sections are not in the order of their addresses, or lie over each other"},
+        {"volume bytes outside every writable section",
+         {{PeFixture::header + bytes_from_here_offset, 0x400000}},
+         "its volume header points outside every writable section of the program"},
+        {"a volume section without raw data that points into the file",
+         {{PeFixture::volumes + 20, 0x400}},
+         "its volume section is marked neither as zero-initialised data without raw data nor as "
+         "initialised data with it"},
+        {"a volume section with raw data marked zero-initialised",
+         {{PeFixture::volumes + 16, 0x200}, {PeFixture::volumes + 20, 0x400}},
+         "its volume section is marked neither as zero-initialised data without raw data nor as "
+         "initialised data with it"},
+        {"a volume section whose raw data is not whole file alignments",
+         {{PeFixture::volumes + 16, 0x100},
+          {PeFixture::volumes + 20, 0x400},
+          {PeFixture::volumes + 36, 0xC0000040}},
+         "its volume section's raw data is not a whole number of file alignments within its "
+         "size"},
+        {"a record of the section as linked that tessel does not write",
+         {{PeFixture::header + linked_segment_size_offset, 0x200}},
+         "its volume header's record of the section as linked is not one that tessel writes"},
+        {"a section whose raw data lies across where the volumes go",
+         {{PeFixture::imports + 20, 0x300}},
+         "a part of the program file lies across the end of its volume section"},
+        {"debugging data across where the volumes go",
+         {{PeFixture::debug_entry + 24, 0x3F0}},
+         "a part of the program file lies across the end of its volume section"},
+        {"debugging data at an offset that a growth would wrap round",
+         {{PeFixture::debug_entry + 24, 0xFFFFFFF0}},
+         "a part of the program file has an offset too large to move"},
+        {"a debugging directory outside the sections' raw data",
+         {{PeFixture::optional + 112 + 6 * 8, 0x9000}},
+         "the program's debugging directory lies outside its sections' raw data"},
+        {"volume bytes far into a section much larger than the volumes",
+         {{PeFixture::volumes + 8, 0x7000000},
+          {PeFixture::header + bytes_from_here_offset, 0x2000 - 0x101C + 0x4000000},
+          {PeFixture::imports + 12, 0x7100000}},
+         "its volume bytes lie too far past the bytes the file holds of its segment"},
+        {"a signed program",
+         {{PeFixture::optional + 112 + 4 * 8, 0x600}, {PeFixture::optional + 112 + 4 * 8 + 4, 8}},
+         "the program is signed: its signature would no longer hold once it is changed"},
+        {"a size of initialised data that a growth would wrap round",
+         {{PeFixture::optional + 8, 0xFFFFFF00}},
+         "the program's size of initialised data cannot follow its volume section"},
+    };
+    for (const auto& c : cases) {
+        PeFixture bad;
+        for (const auto& [at, value] : c.words) {
+            bad.put(at, value);
+        }
+        std::string error;
+        const auto section = volume_segment_of(bad.file, PeFixture::header, error);
+        if (section) {
+            Bytes changed = bad.file;
+            const uint64_t size = grown_segment_size(*section, section->bytes_at + 0x100);
+            EXPECT_FALSE(resize_volume_segment(changed, *section, size, error)) << c.what;
+            EXPECT_EQ(changed, bad.file) << c.what;
+        }
+        EXPECT_EQ(error, c.message) << c.what;
+    }
+    // A volume header that stands after the volume section's raw data would move as it grows.
+    PeFixture moved;
+    std::copy(moved.file.begin() + PeFixture::header, moved.file.begin() + PeFixture::header + 20,
+              moved.file.begin() + 0x440);
+    // Its field at RVA 30504Ch, in the imports.
+    moved.put(0x440 + bytes_from_here_offset, 0x2000 - 0x30504C);
+    std::string error;
+    EXPECT_FALSE(volume_segment_of(moved.file, 0x440, error));
+    EXPECT_EQ(error, "its volume header does not stand before its volume section in the file");
 }
 
 } // namespace

@@ -9,7 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
+
 int main(int argc, char** argv) {
+    // Every block of more than 128 KiB in pages of its own, given back when it is freed: the
+    // tool's large texts (a source, its lines, a book's bytes and their places) follow one
+    // another, and the one read last then never stands on top of the ones freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     int status = tessel::run_tool(arguments, std::cout, std::cerr);
     // What a command wrote may still be held back: a standard output that cannot take it

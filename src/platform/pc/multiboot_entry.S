@@ -25,7 +25,8 @@ reader_stack_top:
         .global tessel_pc_start
         .type tessel_pc_start, @function
 /* The loader leaves the magic value in EAX and the information record's address in EBX, with
-   interrupts off and no stack. */
+   interrupts off and no stack. It has filled the zeroed data past the file's bytes with zeros;
+   nothing here clears it again, for a book's file reaches into it with the volume bytes. */
 tessel_pc_start:
         cld
         movl $reader_stack_top, %esp

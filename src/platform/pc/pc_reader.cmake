@@ -13,6 +13,11 @@ set_target_properties(tessel-reader-template PROPERTIES
 target_include_directories(tessel-reader-template PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(tessel-reader-template PRIVATE gcc)
 target_compile_options(tessel-reader-template PRIVATE -ffunction-sections -fdata-sections)
+# Volumes 2..N in the zero-initialised data behind a header in the initialised data: the
+# loader reads the ELF program header, so `tessel` grows the segment's file image over just
+# the volumes a book carries.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/document/document_block.cpp PROPERTIES
+    COMPILE_DEFINITIONS TESSEL_SPLIT_VOLUME_AREA)
 target_link_options(tessel-reader-template PRIVATE -T ${TESSEL_PC_LINKER_SCRIPT}
     -Wl,--gc-sections)
 include(${PROJECT_SOURCE_DIR}/cmake/code-pages.cmake)

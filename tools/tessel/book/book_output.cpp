@@ -1,6 +1,7 @@
 #include "book/book_output.h"
 
 #include "book/marker_check.h"
+#include "book/pe_volume_section.h"
 
 #include <ostream>
 
@@ -66,7 +67,20 @@ bool write_book(const ReaderImage& book, const std::string& path, std::ostream& 
         err << "tessel: " << path << ": " << *fault << '\n';
         return false;
     }
-    if (!write_file_replacing(path, book.bytes, executable_permissions(book.permissions), reason)) {
+    // A Windows program whose checksum is set gets the checksum of the book's bytes.
+    const Bytes* bytes = &book.bytes;
+    Bytes summed;
+    if (const auto checksum = pe_checksum_offset(book.bytes);
+        checksum && (book.bytes[*checksum] | book.bytes[*checksum + 1] | book.bytes[*checksum + 2] |
+                     book.bytes[*checksum + 3]) != 0) {
+        summed = book.bytes;
+        const uint32_t sum = pe_checksum(summed, *checksum);
+        for (size_t i = 0; i < 4; ++i) {
+            summed[*checksum + i] = static_cast<uint8_t>(sum >> (8 * i));
+        }
+        bytes = &summed;
+    }
+    if (!write_file_replacing(path, *bytes, executable_permissions(book.permissions), reason)) {
         err << "tessel: " << path << ": cannot write the book: " << reason << '\n';
         return false;
     }

@@ -1,5 +1,6 @@
 #include "book/fingerprint.h"
 
+#include "book/pe_volume_section.h"
 #include "book/volume_segment.h"
 #include "document/document_block.h"
 #include "document/volume_area.h"
@@ -44,7 +45,7 @@ Bytes program_code_bytes(const Bytes& file, const BookPlaces& places) {
         const size_t header = *places.volume_header_offset;
         std::string error;
         const auto segment = volume_segment_of(code, header, error);
-        if (segment && segment->linked_size != 0) {
+        if (segment && segment->grown) {
             Bytes linked = code;
             if (resize_volume_segment(linked, *segment, segment->linked_size, error)) {
                 code = std::move(linked);
@@ -52,6 +53,10 @@ Bytes program_code_bytes(const Bytes& file, const BookPlaces& places) {
         }
         blank(code, header + more_volumes_offset, header + bytes_from_here_offset);
         blank(code, header + linked_segment_size_offset, header + sizeof(VolumeHeader));
+    }
+    // A Windows program's checksum follows every byte of the book.
+    if (const auto checksum = pe_checksum_offset(code)) {
+        blank(code, *checksum, *checksum + 4);
     }
     const size_t block = places.block_offset;
     blank(code, block, block + image_marker_offset);

@@ -5,11 +5,12 @@
 // 2..N are document, never code), each at its offset in the reader's file. Where the volumes
 // lie in the zero-initialised data, the header's count and record of the segment as linked are
 // blanked, and the bytes by which the book's file reaches over the volumes are left out: the
-// file is taken as it was before they were written.
+// file is taken as it was before they were written. A Windows program's checksum, which
+// follows the book's bytes, is blanked too.
 // Two files with the same fingerprint at the same places carry the same program code; they
-// differ at most in their document and its settings. Nothing here depends on the kind of
-// program file (ELF of any width, a PE .exe…): a template is described by where its block and
-// its record lie.
+// differ at most in their document and its settings. Beyond the checksum and the volumes'
+// segment or section, nothing here depends on the kind of program file (ELF of any width, a PE
+// .exe…): a template is described by where its block and its record lie.
 
 #include "book/reader_image.h"
 

@@ -116,8 +116,16 @@ std::optional<std::string> ReaderImage::set_more_volumes(const std::vector<Bytes
     std::string error;
     auto segment = volume_segment_of(bytes, header, error);
     Bytes changed = bytes;
+    // The raw data of a PE program's sections after the volume section moves as it grows: the
+    // block and the settings record must stand before it.
+    if (segment && segment->windows &&
+        (block_offset + sizeof(DocumentBlock) > segment->file_offset ||
+         (settings_offset && *settings_offset + sizeof(SettingsRecord) > segment->file_offset))) {
+        return std::string("the document block or the settings record stands after the volume "
+                           "section in the file");
+    }
     // Back to the segment as linked, then as far as the volumes reach.
-    if (segment && segment->linked_size != 0) {
+    if (segment && segment->grown) {
         if (!resize_volume_segment(changed, *segment, segment->linked_size, error)) {
             return error;
         }
@@ -131,8 +139,7 @@ std::optional<std::string> ReaderImage::set_more_volumes(const std::vector<Bytes
             if (!resize_volume_segment(changed, *segment, size, error)) {
                 return error;
             }
-            write_word(changed, header + linked_segment_size_offset,
-                       static_cast<uint32_t>(segment->file_size));
+            write_word(changed, header + linked_segment_size_offset, linked_size_record(*segment));
             segment = volume_segment_of(changed, header, error);
         }
     }

@@ -1,5 +1,7 @@
 #include "book/volume_segment.h"
 
+#include "book/pe_volume_section.h"
+
 #include "document/volume_area.h"
 
 #include <algorithm>
@@ -11,8 +13,6 @@ namespace {
 constexpr uint32_t load_segment = 1; // PT_LOAD
 constexpr uint32_t writable = 2;     // PF_W
 constexpr uint32_t no_bits = 8;      // SHT_NOBITS
-// The segment grows in steps that keep what follows it aligned as the linker left it.
-constexpr uint64_t growth_step = 16;
 // No reader's segment comes near this; larger numbers are not trusted.
 constexpr uint64_t largest_number = uint64_t{1} << 40;
 // A reader's segment holds its other zero-initialised data before the volume bytes: far less
@@ -124,6 +124,9 @@ size_t section_entry(const ElfTables& t, uint64_t k) {
 
 std::optional<VolumeSegment> volume_segment_of(const Bytes& file, size_t header_offset,
                                                std::string& error) {
+    if (is_pe_file(file)) {
+        return pe_volume_section_of(file, header_offset, error);
+    }
     const auto tables = tables_of(file, error);
     if (!tables) {
         return std::nullopt;
@@ -179,6 +182,7 @@ std::optional<VolumeSegment> volume_segment_of(const Bytes& file, size_t header_
         found.bytes_at = *bytes_address - s.address;
         found.linked_size =
             static_cast<uint32_t>(read_number(file, header_offset + linked_segment_size_offset, 4));
+        found.grown = found.linked_size != 0;
         if (found.linked_size > found.file_size) {
             error = "its volume header records a segment larger than the segment";
             return std::nullopt;
@@ -220,6 +224,9 @@ Bytes volume_bytes_of(const Bytes& file, const VolumeSegment& segment, size_t si
 
 bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t size,
                            std::string& error) {
+    if (segment.windows) {
+        return resize_pe_volume_section(file, segment, size, error);
+    }
     const auto tables = tables_of(file, error);
     if (!tables) {
         return false;
@@ -347,12 +354,16 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
     return true;
 }
 
+uint32_t linked_size_record(const VolumeSegment& segment) {
+    return static_cast<uint32_t>(segment.file_size) | (segment.windows ? pe_grown_mark : 0);
+}
+
 uint64_t grown_segment_size(const VolumeSegment& segment, uint64_t needed) {
     if (needed <= segment.file_size) {
         return segment.file_size;
     }
     const uint64_t growth =
-        (needed - segment.file_size + growth_step - 1) / growth_step * growth_step;
+        (needed - segment.file_size + segment.step - 1) / segment.step * segment.step;
     return std::min(segment.file_size + growth, segment.memory_size);
 }
 

@@ -64,6 +64,15 @@ int run_extract(const ToolRequest& request, std::ostream& out, std::ostream& err
             err << "tessel: " << request.input << ": the source cannot carry this: " << bytes
                 << "; a book bound from it differs there\n";
         }
+        // Written all the same, for its text: a book of nothing but TABs or odd bytes takes
+        // more source than the limit, which `extract --raw` and `bind --raw` do not.
+        if (result.size() > source_read_limit.most_bytes) {
+            err << "tessel: " << request.input << ": the source has "
+                << with_thousands(result.size()) << " bytes, more than the "
+                << with_thousands(source_read_limit.most_bytes)
+                << " that a book source may have: bind refuses it; extract --raw --volume N "
+                   "writes each volume for bind --raw\n";
+        }
     }
     if (request.output.empty() || request.output == "-") {
         out.write(reinterpret_cast<const char*>(result.data()),

@@ -14,6 +14,8 @@
 #include "source/suggestions.h"
 #include "support/number_text.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 namespace {
@@ -43,21 +45,20 @@ std::vector<size_t> volume_bounds(const ParsedSource& parsed) {
 
 // The 0-based volume that holds body offset `offset`.
 size_t volume_of(const std::vector<size_t>& bounds, size_t offset) {
-    size_t k = 0;
-    while (k + 2 < bounds.size() && bounds[k + 1] <= offset) {
-        ++k;
-    }
-    return k;
+    // The last volume that starts at or before `offset` (of volumes that start at one offset,
+    // the last: the others are empty), but never past the last volume.
+    const auto after = std::upper_bound(bounds.begin() + 1, bounds.end() - 1, offset);
+    return static_cast<size_t>(after - bounds.begin()) - 1;
 }
 
 // Volume k's document (0-based) with the link markers in place but their line numbers not
 // yet written.
 void lay_out(const ParsedSource& parsed, const std::vector<size_t>& bounds, size_t k,
-             Bytes& document, std::vector<Origin>& origins) {
+             Bytes& document, OriginTrail& origins) {
     const bool has_title = k == 0 ? parsed.has_title : parsed.volume_starts[k - 1].has_title;
     if (has_title) {
         const Bytes& title = k == 0 ? parsed.title : parsed.volume_starts[k - 1].title;
-        const std::vector<Origin>& title_origins =
+        const OriginTrail& title_origins =
             k == 0 ? parsed.title_origins : parsed.volume_starts[k - 1].title_origins;
         const Origin title_origin =
             k == 0 ? parsed.title_origin : parsed.volume_starts[k - 1].origin;
@@ -65,75 +66,92 @@ void lay_out(const ParsedSource& parsed, const std::vector<size_t>& bounds, size
                                   : '#');
         origins.push_back(title_origin);
         document.insert(document.end(), title.begin(), title.end());
-        origins.insert(origins.end(), title_origins.begin(), title_origins.end());
+        origins.append(title_origins);
         document.push_back(carriage_return);
         origins.push_back(title_origin);
     }
     const auto from = static_cast<long>(bounds[k]);
     const auto to = static_cast<long>(bounds[k + 1]);
     document.insert(document.end(), parsed.body.begin() + from, parsed.body.begin() + to);
-    origins.insert(origins.end(), parsed.body_origins.begin() + from,
-                   parsed.body_origins.begin() + to);
+    origins.append(parsed.body_origins, bounds[k], bounds[k + 1]);
 }
 
-// A volume while it is compiled: its skeleton, where its body starts in it, its shape.
+// What the compiling keeps of a volume between laying it out to count its lines and laying it
+// out again to write its document: one volume's bytes at a time, however many volumes.
 struct VolumeLayout {
-    Bytes skeleton;
-    std::vector<Origin> origins;
-    size_t body_start = 0;
-    DocumentShape shape;
+    size_t body_start = 0; // where the body starts in the volume's document
+    size_t line_count = 0;
 };
+
+// Where an anchor leads: a line of a volume, or nowhere (reported).
+struct AnchorLine {
+    size_t volume = 0;
+    size_t line = 0;
+    bool in_header = false; // it stands in the header line
+    bool known = false;     // it is set
+};
+
+// The anchors set, by their names' order.
+std::vector<uint32_t> anchors_by_name(const ParsedSource& parsed) {
+    std::vector<uint32_t> numbers;
+    for (uint32_t k = 0; k < parsed.anchors.size(); ++k) {
+        if (parsed.anchors[k].set) {
+            numbers.push_back(k);
+        }
+    }
+    std::sort(numbers.begin(), numbers.end(),
+              [&](uint32_t a, uint32_t b) { return parsed.names.name(a) < parsed.names.name(b); });
+    return numbers;
+}
 
 // The digits of every link, or 0 where they cannot be had (reported).
 std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const std::vector<size_t>& bounds,
                                     const std::vector<VolumeLayout>& volumes,
+                                    const std::vector<AnchorLine>& anchor_lines,
                                     Diagnostics& diagnostics) {
     const bool several = volumes.size() > 1;
-    struct AnchorLine {
-        size_t volume;
-        size_t line;
-    };
-    std::map<std::string, AnchorLine> anchor_lines;
-    for (const auto& [name, place] : parsed.anchors) {
-        const size_t k = volume_of(bounds, place.offset);
-        const VolumeLayout& volume = volumes[k];
-        const size_t offset = volume.body_start + place.offset - bounds[k];
-        if (offset < volume.shape.text_start) {
-            diagnostics.error(place.origin, "anchor '" + name +
-                                                "' stands in the header line, "
-                                                "which is no document line");
-            continue;
+    const std::vector<uint32_t> by_name = anchors_by_name(parsed);
+    for (const uint32_t number : by_name) {
+        if (anchor_lines[number].in_header) {
+            diagnostics.error(parsed.anchors[number].origin,
+                              "anchor '" + std::string(parsed.names.name(number)) +
+                                  "' stands in the header line, "
+                                  "which is no document line");
         }
-        anchor_lines[name] = AnchorLine{k, volume.shape.line_of(offset)};
     }
+    // The names of the anchors set, in order, for "did you mean"; made at the first need.
+    std::vector<std::string> names;
     std::vector<uint32_t> numbers;
     for (const PendingLink& link : parsed.links) {
         const size_t from = volume_of(bounds, link.marker);
         size_t to = from;
-        uint32_t number = link.line;
-        if (!link.anchor.empty()) {
-            const auto found = anchor_lines.find(link.anchor);
-            if (found == anchor_lines.end()) {
-                if (!parsed.anchors.contains(link.anchor)) {
-                    std::vector<std::string> names;
-                    for (const auto& [name, place] : parsed.anchors) {
-                        names.push_back(name);
+        uint32_t number = link.line();
+        if (link.anchor() != PendingLink::no_anchor) {
+            const AnchorLine& found = anchor_lines[link.anchor()];
+            if (!found.known || found.in_header) {
+                if (!found.known) {
+                    if (names.empty()) {
+                        for (const uint32_t k : by_name) {
+                            names.emplace_back(parsed.names.name(k));
+                        }
                     }
-                    diagnostics.error(link.target, "unknown anchor '" + link.anchor + "'" +
-                                                       did_you_mean(link.anchor, names));
+                    const std::string anchor(parsed.names.name(link.anchor()));
+                    diagnostics.error(link.target, "unknown anchor '" + anchor + "'" +
+                                                       did_you_mean(anchor, names));
                 }
                 numbers.push_back(0);
                 continue;
             }
-            to = found->second.volume;
-            number = static_cast<uint32_t>(found->second.line);
+            to = found.volume;
+            number = static_cast<uint32_t>(found.line);
         }
-        const size_t line_count = volumes[to].shape.line_count();
+        const size_t line_count = volumes[to].line_count;
         if (number == 0) {
-            diagnostics.error(link.target,
-                              link.anchor.empty()
-                                  ? "a link to line 0: lines count from 1"
-                                  : "anchor '" + link.anchor + "' stands on no document line");
+            diagnostics.error(link.target, link.anchor() == PendingLink::no_anchor
+                                               ? "a link to line 0: lines count from 1"
+                                               : "anchor '" +
+                                                     std::string(parsed.names.name(link.anchor())) +
+                                                     "' stands on no document line");
         } else if (number > line_count) {
             diagnostics.error(link.target,
                               "a link to line " + with_thousands(number) + ", but " +
@@ -149,8 +167,7 @@ std::vector<uint32_t> resolve_links(const ParsedSource& parsed, const std::vecto
     return numbers;
 }
 
-void check_limits(const Bytes& document, const std::vector<Origin>& origins,
-                  Diagnostics& diagnostics) {
+void check_limits(const Bytes& document, const OriginTrail& origins, Diagnostics& diagnostics) {
     if (document.empty()) {
         if (diagnostics.has_errors()) {
             return; // the faults already reported explain it
@@ -166,13 +183,25 @@ void check_limits(const Bytes& document, const std::vector<Origin>& origins,
                               "); a book holds at most " +
                               with_thousands(most_document_characters));
     }
-    const DocumentShape shape = shape_of_document(document);
-    if (shape.line_count() > most_document_lines) {
-        diagnostics.error(
-            origins[shape.line_starts[most_document_lines]],
-            "document line " + with_thousands(most_document_lines + 1) +
-                " starts here (the document has " + with_thousands(shape.line_count()) +
-                " lines); a book holds at most " + with_thousands(most_document_lines));
+    // The lines counted as the shape scan counts them, only the first past the most kept.
+    struct FirstLinePast {
+        size_t offset = 0;
+        bool line(uint32_t number, uint32_t position) {
+            if (number == most_document_lines + 1) {
+                offset = position - 1;
+            }
+            return true;
+        }
+        void marker(uint32_t, uint32_t, bool) {}
+    } past;
+    const uint32_t line_count =
+        scan_document_shape(ByteAt{document}, static_cast<uint32_t>(document.size()), past);
+    if (line_count > most_document_lines) {
+        diagnostics.error(origins[past.offset],
+                          "document line " + with_thousands(most_document_lines + 1) +
+                              " starts here (the document has " + with_thousands(line_count) +
+                              " lines); a book holds at most " +
+                              with_thousands(most_document_lines));
     }
     const auto markers = find_all(document, image_marker_bytes, sizeof image_marker_bytes);
     for (const size_t at : markers) {
@@ -183,11 +212,12 @@ void check_limits(const Bytes& document, const std::vector<Origin>& origins,
 }
 
 // True when a line "@transliterate on" stands anywhere in the source: it holds for every line.
-bool asks_for_transliteration(const std::vector<SourceLine>& lines) {
+bool asks_for_transliteration(const SourceLines& lines) {
     static const std::u32string word = U"@transliterate";
-    for (const SourceLine& line : lines) {
-        if (line.text.compare(0, word.size(), word) != 0) {
-            continue;
+    bool asks = false;
+    lines.for_each([&](const SourceLine& line) {
+        if (asks || line.text.compare(0, word.size(), word) != 0) {
+            return;
         }
         size_t at = word.size();
         while (at < line.text.size() && is_blank(line.text[at])) {
@@ -197,21 +227,19 @@ bool asks_for_transliteration(const std::vector<SourceLine>& lines) {
         while (end > at && is_blank(line.text[end - 1])) {
             --end;
         }
-        if (at > word.size() && line.text.substr(at, end - at) == U"on") {
-            return true;
-        }
-    }
-    return false;
+        asks = at > word.size() && line.text.substr(at, end - at) == U"on";
+    });
+    return asks;
 }
 
 // The value of the first "@codepage" line, with where it stands; it holds for every line.
-std::optional<std::pair<std::u32string, Origin>>
-code_page_directive(const std::vector<SourceLine>& lines) {
+std::optional<std::pair<std::u32string, Origin>> code_page_directive(const SourceLines& lines) {
     static const std::u32string word = U"@codepage";
-    for (const SourceLine& line : lines) {
-        if (line.text.compare(0, word.size(), word) != 0 ||
+    std::optional<std::pair<std::u32string, Origin>> found;
+    lines.for_each([&](const SourceLine& line) {
+        if (found || line.text.compare(0, word.size(), word) != 0 ||
             (line.text.size() > word.size() && !is_blank(line.text[word.size()]))) {
-            continue;
+            return;
         }
         size_t at = word.size();
         while (at < line.text.size() && is_blank(line.text[at])) {
@@ -221,31 +249,31 @@ code_page_directive(const std::vector<SourceLine>& lines) {
         while (end > at && is_blank(line.text[end - 1])) {
             --end;
         }
-        return std::pair{line.text.substr(at, end - at),
-                         Origin{line.number, static_cast<uint32_t>(at + 1)}};
-    }
-    return std::nullopt;
+        found = std::pair{line.text.substr(at, end - at),
+                          Origin{line.number, static_cast<uint32_t>(at + 1)}};
+    });
+    return found;
 }
 
 // The characters outside ASCII that the lines write, but for those of @comment lines.
-CharacterCounts characters_of(const std::vector<SourceLine>& lines) {
+CharacterCounts characters_of(const SourceLines& lines) {
     static const std::u32string comment = U"@comment";
     CharacterCounts counts;
-    for (const SourceLine& line : lines) {
+    lines.for_each([&](const SourceLine& line) {
         if (line.text.compare(0, comment.size(), comment) == 0) {
-            continue;
+            return;
         }
         for (const char32_t c : line.text) {
             if (c >= 128) {
                 ++counts[c];
             }
         }
-    }
+    });
     return counts;
 }
 
 // The page the source is read in: --codepage, else @codepage, else 437; auto chooses.
-PageOfSource page_of_source(const std::vector<SourceLine>& lines, const CompileOptions& options,
+PageOfSource page_of_source(const SourceLines& lines, const CompileOptions& options,
                             bool transliterate, Diagnostics& diagnostics) {
     std::optional<CodePageRequest> request = options.code_page;
     if (!request) {
@@ -271,10 +299,14 @@ PageOfSource page_of_source(const std::vector<SourceLine>& lines, const CompileO
 
 CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
                             const CompileOptions& options) {
-    const std::vector<SourceLine> lines = read_with_includes(source, options.path, diagnostics);
+    SourceLines lines = read_with_includes(source, options.path, diagnostics);
     const bool transliterate = options.transliterate || asks_for_transliteration(lines);
     const PageOfSource page = page_of_source(lines, options, transliterate, diagnostics);
     ParsedSource parsed = parse_source(lines, diagnostics, transliterate, page);
+    lines.release();
+    if (parsed.body_cut) {
+        return {}; // the book cannot be made, and the fault says why
+    }
     for (const std::string& kind : parsed.allowed_warnings) {
         diagnostics.allow(kind);
     }
@@ -282,47 +314,77 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
     CompiledBook book;
     const std::vector<size_t> bounds = volume_bounds(parsed);
     std::vector<VolumeLayout> volumes(bounds.size() - 1);
-    for (size_t k = 0; k < volumes.size(); ++k) {
-        VolumeLayout& volume = volumes[k];
-        lay_out(parsed, bounds, k, volume.skeleton, volume.origins);
-        volume.body_start = volume.skeleton.size() - (bounds[k + 1] - bounds[k]);
-        volume.shape = shape_of_document(volume.skeleton);
+    // Each volume laid out once to count its lines and find its anchors' lines.
+    std::vector<uint32_t> by_offset;
+    for (uint32_t k = 0; k < parsed.anchors.size(); ++k) {
+        if (parsed.anchors[k].set) {
+            by_offset.push_back(k);
+        }
     }
-    const Bytes& skeleton = volumes[0].skeleton;
-    const std::vector<Origin>& skeleton_origins = volumes[0].origins;
-    if (!parsed.has_title && parsed.body_starts_with_text_character && has_header_line(skeleton)) {
-        diagnostics.error(skeleton_origins[0],
-                          "the first line begins with '" +
-                              std::string(1, static_cast<char>(skeleton[0])) +
-                              "', which makes it a header line (title) for the reader; give the "
-                              "book a @title, or begin the line with another character");
+    std::stable_sort(by_offset.begin(), by_offset.end(), [&](uint32_t a, uint32_t b) {
+        return parsed.anchors[a].offset < parsed.anchors[b].offset;
+    });
+    std::vector<AnchorLine> anchor_lines(parsed.anchors.size());
+    size_t next_anchor = 0;
+    for (size_t k = 0; k < volumes.size(); ++k) {
+        Bytes skeleton;
+        OriginTrail skeleton_origins;
+        lay_out(parsed, bounds, k, skeleton, skeleton_origins);
+        VolumeLayout& volume = volumes[k];
+        volume.body_start = skeleton.size() - (bounds[k + 1] - bounds[k]);
+        const DocumentShape shape = shape_of_document(skeleton);
+        volume.line_count = shape.line_count();
+        for (; next_anchor < by_offset.size(); ++next_anchor) {
+            const uint32_t number = by_offset[next_anchor];
+            const AnchorPlace& place = parsed.anchors[number];
+            if (volume_of(bounds, place.offset) != k) {
+                break;
+            }
+            const size_t offset = volume.body_start + place.offset - bounds[k];
+            anchor_lines[number] = offset < shape.text_start
+                                       ? AnchorLine{k, 0, true, true}
+                                       : AnchorLine{k, shape.line_of(offset), false, true};
+        }
+        if (k == 0 && !parsed.has_title && parsed.body_starts_with_text_character &&
+            has_header_line(skeleton)) {
+            diagnostics.error(skeleton_origins[0],
+                              "the first line begins with '" +
+                                  std::string(1, static_cast<char>(skeleton[0])) +
+                                  "', which makes it a header line (title) for the reader; give "
+                                  "the book a @title, or begin the line with another character");
+        }
     }
 
-    // Write the line numbers after the link markers.
-    const std::vector<uint32_t> numbers = resolve_links(parsed, bounds, volumes, diagnostics);
-    book.more_volumes.resize(volumes.size() - 1);
+    // Each volume laid out again, the line numbers written after its link markers.
+    const std::vector<uint32_t> numbers =
+        resolve_links(parsed, bounds, volumes, anchor_lines, diagnostics);
+    book.more_volumes.resize(std::min(volumes.size(), static_cast<size_t>(most_volumes)) - 1);
     size_t link = 0;
     for (size_t k = 0; k < volumes.size(); ++k) {
         const VolumeLayout& volume = volumes[k];
-        Bytes& document = k == 0 ? book.document : book.more_volumes[k - 1].document;
-        std::vector<Origin>& origins = k == 0 ? book.origins : book.more_volumes[k - 1].origins;
+        Bytes skeleton;
+        OriginTrail skeleton_origins;
+        lay_out(parsed, bounds, k, skeleton, skeleton_origins);
+        // A volume past the most a book holds is checked, but never kept: no book is made.
+        CompiledVolume past;
+        CompiledVolume& kept =
+            k == 0 || k > book.more_volumes.size() ? past : book.more_volumes[k - 1];
+        Bytes& document = k == 0 ? book.document : kept.document;
+        OriginTrail& origins = k == 0 ? book.origins : kept.origins;
         size_t next = 0;
         for (; link < parsed.links.size() && parsed.links[link].marker < bounds[k + 1]; ++link) {
             const size_t marker = volume.body_start + parsed.links[link].marker - bounds[k];
-            document.insert(document.end(), volume.skeleton.begin() + static_cast<long>(next),
-                            volume.skeleton.begin() + static_cast<long>(marker) + 1);
-            origins.insert(origins.end(), volume.origins.begin() + static_cast<long>(next),
-                           volume.origins.begin() + static_cast<long>(marker) + 1);
+            document.insert(document.end(), skeleton.begin() + static_cast<long>(next),
+                            skeleton.begin() + static_cast<long>(marker) + 1);
+            origins.append(skeleton_origins, next, marker + 1);
             for (const char digit : std::to_string(numbers[link])) {
                 document.push_back(static_cast<uint8_t>(digit));
                 origins.push_back(parsed.links[link].target);
             }
             next = marker + 1;
         }
-        document.insert(document.end(), volume.skeleton.begin() + static_cast<long>(next),
-                        volume.skeleton.end());
-        origins.insert(origins.end(), volume.origins.begin() + static_cast<long>(next),
-                       volume.origins.end());
+        document.insert(document.end(), skeleton.begin() + static_cast<long>(next), skeleton.end());
+        origins.append(skeleton_origins, next, skeleton_origins.size());
         if (k > 0 && document.empty()) {
             diagnostics.error(parsed.volume_starts[k - 1].origin,
                               "this volume is empty; a volume needs at least one character (an "

@@ -5,6 +5,7 @@
 #include "book/book_settings.h"
 #include "source/code_page_choice.h"
 #include "source/diagnostics.h"
+#include "source/origin_trail.h"
 #include "source/transliteration.h"
 #include "support/file_access.h"
 
@@ -18,12 +19,12 @@ namespace tessel {
 // where each of its bytes comes from.
 struct CompiledVolume {
     Bytes document;
-    std::vector<Origin> origins;
+    OriginTrail origins;
 };
 
 struct CompiledBook {
     Bytes document;                           // the text area's bytes, header line included
-    std::vector<Origin> origins;              // where each document byte comes from in the source
+    OriginTrail origins;                      // where each document byte comes from in the source
     std::vector<CompiledVolume> more_volumes; // volumes 2..N
     BookSettings settings;
     TransliterationSummary transliterated;
@@ -41,7 +42,7 @@ CompiledBook compile_source(const Bytes& source, Diagnostics& diagnostics,
 
 // The warnings about a finished document: links without a label, more than nine links in
 // lines 1..99, emphasis left on at the end, lines wider than the screen.
-void warn_about_document(const Bytes& document, const std::vector<Origin>& origins,
+void warn_about_document(const Bytes& document, const OriginTrail& origins,
                          Diagnostics& diagnostics);
 
 } // namespace tessel

@@ -75,8 +75,8 @@ bool Diagnostics::add(Diagnostic item) {
     const MappedPlace place = map_.place_of(item.origin.line, item.origin.column);
     const auto same_line = [&](const Kept& kept, bool column_too) {
         const MappedPlace& other = kept.place;
-        return other.file == place.file && other.line == place.line &&
-               (!column_too || other.column == place.column);
+        return other.file == place.file && other.occurrence == place.occurrence &&
+               other.line == place.line && (!column_too || other.column == place.column);
     };
     for (const Kept& kept : kept_) {
         if (kept.item.is_warning == item.is_warning && kept.item.message == item.message &&

@@ -173,7 +173,7 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
     } else if (word == "address") {
         if (!seen_before(word, origin)) {
             Bytes address;
-            std::vector<Origin> origins;
+            OriginTrail origins;
             directive_text(line, begin, end, {&address, &origins, TextPlace::address});
             if (address.size() > address_line_capacity) {
                 diagnostics_.error(
@@ -222,6 +222,14 @@ void SourceParser::parse_directive_line(const SourceLine& line) {
         }
     } else if (word == "volume") {
         end_paragraph();
+        if (out_.volume_starts.size() == most_volume_starts) {
+            diagnostics_.error(origin, "volume " + with_thousands(most_volume_starts + 2) +
+                                           " starts here, far more than the " +
+                                           std::to_string(most_volumes) +
+                                           " a book holds; the rest of the source is not read");
+            out_.body_cut = true;
+            return;
+        }
         VolumeStart start;
         start.origin = origin;
         start.has_title = !words.empty();

@@ -5,6 +5,7 @@
 #include "source/book_compiler.h"
 #include "support/number_text.h"
 
+#include <deque>
 #include <iterator>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace tessel {
 namespace {
 
 void warn_about_labels(const Bytes& document, const DocumentShape& shape,
-                       const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+                       const OriginTrail& origins, Diagnostics& diagnostics) {
     for (const size_t marker : shape.markers) {
         size_t label = 0;
         if (link_has_label(document, shape.text_start, marker, label)) {
@@ -47,14 +48,17 @@ void warn_about_labels(const Bytes& document, const DocumentShape& shape,
 // Two links with the same label digit that can stand on one screen (a window of 22 lines, as
 // on a 24-row terminal): the digit key follows only the upper one.
 void warn_about_shared_digits(const Bytes& document, const DocumentShape& shape,
-                              const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+                              const OriginTrail& origins, Diagnostics& diagnostics) {
     constexpr size_t window_lines = 22;
     struct Labelled {
         size_t line;
         uint32_t target;
         Origin origin;
     };
-    std::vector<Labelled> with_digit[10];
+    // Of each digit, the links still within a window of the one read, in order; of links one
+    // after another with one target only the last, which is all the search below can find:
+    // it looks for the nearest link above with another target.
+    std::deque<Labelled> with_digit[10];
     for (const size_t marker : shape.markers) {
         size_t label = 0;
         if (!link_has_label(document, shape.text_start, marker, label)) {
@@ -76,12 +80,20 @@ void warn_about_shared_digits(const Bytes& document, const DocumentShape& shape,
                 break;
             }
         }
-        with_digit[digit].push_back({line, target, origins[label]});
+        std::deque<Labelled>& earlier = with_digit[digit];
+        while (!earlier.empty() && earlier.front().line + window_lines <= line) {
+            earlier.pop_front();
+        }
+        if (!earlier.empty() && earlier.back().target == target) {
+            earlier.back() = {line, target, origins[label]};
+        } else {
+            earlier.push_back({line, target, origins[label]});
+        }
     }
 }
 
 void warn_about_open_emphasis(const Bytes& document, const DocumentShape& shape,
-                              const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+                              const OriginTrail& origins, Diagnostics& diagnostics) {
     struct Family {
         uint8_t on;
         uint8_t off;
@@ -117,7 +129,7 @@ void warn_about_open_emphasis(const Bytes& document, const DocumentShape& shape,
 // link (marker and digits) none, every other byte one. Warns at the first byte drawn past
 // column 80.
 void warn_about_width(const Bytes& document, size_t begin, size_t end, bool title_row,
-                      const std::vector<Origin>& origins, Diagnostics& diagnostics) {
+                      const OriginTrail& origins, Diagnostics& diagnostics) {
     size_t column = 1;
     size_t first_cut = end;
     for (size_t j = begin; j < end; ++j) {
@@ -147,7 +159,7 @@ void warn_about_width(const Bytes& document, size_t begin, size_t end, bool titl
 
 } // namespace
 
-void warn_about_document(const Bytes& document, const std::vector<Origin>& origins,
+void warn_about_document(const Bytes& document, const OriginTrail& origins,
                          Diagnostics& diagnostics) {
     const DocumentShape shape = shape_of_document(document);
     warn_about_labels(document, shape, origins, diagnostics);

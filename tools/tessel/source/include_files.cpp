@@ -3,6 +3,8 @@
 #include "source/source_parser.h"
 #include "support/number_text.h"
 
+#include <map>
+
 #include <sys/stat.h>
 
 namespace tessel {
@@ -24,37 +26,51 @@ class IncludeReader {
         map_.files.emplace_back(); // the main file keeps the caller's name
     }
 
-    void read(const Bytes& bytes, const std::string& path, uint32_t file) {
+    void read(const Bytes& bytes, const std::string& path, uint32_t file, uint32_t occurrence) {
         Diagnostics local;
-        std::vector<SourceLine> lines = decode_source(bytes, local);
-        std::vector<uint32_t> global_numbers;
-        global_numbers.reserve(lines.size());
-        lines_.reserve(lines_.size() + lines.size());
-        for (SourceLine& line : lines) {
-            global_numbers.push_back(next_number());
-            // Until a file is included every line is its own place and needs no entry, so a
-            // source without @include (however long) costs no map at all.
-            if (included_) {
-                map_.lines.push_back({file, {{1, line.number, 1}}});
+        const uint32_t first_global = next_number();
+        uint32_t line_count = 0;
+        decode_source(bytes, local, [&](uint32_t number, const std::string& text) {
+            line_count = number;
+            lines_.add(text);
+            if (text.compare(0, 8, "@include") != 0 ||
+                (text.size() > 8 && text[8] != ' ' && text[8] != '\t')) {
+                return;
             }
-            if (is_include_line(line)) {
-                lines_.push_back({global_numbers.back(), line.text});
-                include(line, global_numbers.back(), path);
-            } else {
-                lines_.push_back({global_numbers.back(), std::move(line.text)});
+            const size_t runs_before = map_.runs.size();
+            include(SourceLine{number, characters_of_line(text)}, next_number() - 1, path);
+            if (map_.runs.size() != runs_before) {
+                map_.runs.push_back({next_number(), file, number + 1, occurrence});
             }
+        });
+        if (included_) {
+            map_.run_end = next_number() - 1;
         }
+        const auto global_of = [&](uint32_t line) {
+            if (line_count == 0) {
+                return next_number();
+            }
+            line = line < 1 || line > line_count ? line_count : line;
+            if (!included_) {
+                return first_global + (line - 1);
+            }
+            // The global numbers of this reading's lines count on from its runs' first lines;
+            // only the few faults kept are looked up, so the runs are not indexed for it.
+            const MappedRun* from = nullptr;
+            for (const MappedRun& run : map_.runs) {
+                if (run.occurrence == occurrence && run.file == file && run.line <= line) {
+                    from = &run;
+                }
+            }
+            return from ? from->first + (line - from->line) : first_global + (line - 1);
+        };
         for (const Diagnostic& item : local.in_source_order()) {
-            const uint32_t line = item.origin.line;
-            const uint32_t global = line >= 1 && line <= global_numbers.size()
-                                        ? global_numbers[line - 1]
-                                    : global_numbers.empty() ? next_number()
-                                                             : global_numbers.back();
-            diagnostics_.error({global, item.origin.column}, item.message, item.source_advice);
+            diagnostics_.error({global_of(item.origin.line), item.origin.column}, item.message,
+                               item.source_advice);
         }
     }
 
-    std::vector<SourceLine> lines_;
+    SourceLines lines_;
     SourceMap map_;
     bool included_ = false;
     size_t bytes_read_ = 0; // of every file read so far, the main one too
@@ -62,6 +78,16 @@ class IncludeReader {
 
   private:
     uint32_t next_number() const { return static_cast<uint32_t>(lines_.size() + 1); }
+
+    // The index of `path` among the map's files, each name kept once.
+    uint32_t file_index(const std::string& path) {
+        const auto [found, added] =
+            file_indices_.try_emplace(path, static_cast<uint32_t>(map_.files.size()));
+        if (added) {
+            map_.files.push_back(path);
+        }
+        return found->second;
+    }
 
     void include(const SourceLine& line, uint32_t number, const std::string& including) {
         size_t begin = 8; // after "@include"
@@ -127,19 +153,20 @@ class IncludeReader {
         bytes_read_ += contents->bytes.size();
         if (!included_) {
             // The lines of the main file so far, each at its own place.
-            for (uint32_t k = 1; k <= lines_.size(); ++k) {
-                map_.lines.push_back({0, {{1, k, 1}}});
-            }
+            map_.runs.push_back({1, 0, 1, 0});
             included_ = true;
         }
-        map_.files.push_back(path);
-        read(contents->bytes, path, static_cast<uint32_t>(map_.files.size() - 1));
+        const uint32_t occurrence = ++readings_;
+        map_.runs.push_back({next_number(), file_index(path), 1, occurrence});
+        read(contents->bytes, path, file_index(path), occurrence);
         if (pushed) {
             open_files_.pop_back();
         }
     }
 
     Diagnostics& diagnostics_;
+    std::map<std::string, uint32_t> file_indices_;
+    uint32_t readings_ = 0; // of included files
 };
 
 } // namespace
@@ -150,15 +177,15 @@ bool is_include_line(const SourceLine& line) {
            (line.text.size() == word.size() || is_blank(line.text[word.size()]));
 }
 
-std::vector<SourceLine> read_with_includes(const Bytes& source, const std::string& path,
-                                           Diagnostics& diagnostics) {
+SourceLines read_with_includes(const Bytes& source, const std::string& path,
+                               Diagnostics& diagnostics) {
     IncludeReader reader(diagnostics);
     struct stat status {};
     if (!path.empty() && ::stat(path.c_str(), &status) == 0) {
         reader.open_files_.emplace_back(FileIdentity{status.st_dev, status.st_ino}, path);
     }
     reader.bytes_read_ = source.size();
-    reader.read(source, path, 0);
+    reader.read(source, path, 0, 0);
     if (reader.included_) {
         diagnostics.set_source_map(std::move(reader.map_));
     }

@@ -19,7 +19,7 @@ bool is_include_line(const SourceLine& line);
 // named from the current folder) with every @include replaced by the lines it names, the
 // directive line itself kept before them. Faults (a file that cannot be read, a cycle) are
 // reported at the directive. When a file was included, `diagnostics` gets the source map.
-std::vector<SourceLine> read_with_includes(const Bytes& source, const std::string& path,
-                                           Diagnostics& diagnostics);
+SourceLines read_with_includes(const Bytes& source, const std::string& path,
+                               Diagnostics& diagnostics);
 
 } // namespace tessel

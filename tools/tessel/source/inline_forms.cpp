@@ -259,9 +259,11 @@ void SourceParser::parse_link(const std::vector<std::u32string>& arguments,
                                                   quoted(written));
             return;
         }
-        link.line = line;
+        link.anchor_or_line = line;
     } else if (is_anchor_name(written)) {
-        link.anchor = utf8_of(written);
+        link.anchor_or_line = out_.names.add(utf8_of(written));
+        link.to_anchor = true;
+        out_.anchors.resize(out_.names.size());
     } else {
         const bool digits = written.find_first_not_of(U"0123456789") == std::u32string::npos;
         diagnostics_.error(target_origin,
@@ -270,9 +272,9 @@ void SourceParser::parse_link(const std::vector<std::u32string>& arguments,
                                                       "letters, digits, '-', '_' and '.')");
         return;
     }
-    link.marker = out_.body.size();
+    link.marker = static_cast<uint32_t>(out_.body.size());
     emit(15, origin, target, false);
-    out_.links.push_back(std::move(link));
+    out_.links.push_back(link);
     after_link_ = true;
 }
 
@@ -289,12 +291,14 @@ void SourceParser::parse_anchor(const std::vector<std::u32string>& arguments,
         return;
     }
     const std::string name = utf8_of(arguments[0]);
-    const auto [place, added] =
-        out_.anchors.try_emplace(name, AnchorPlace{out_.body.size(), argument_origins[0]});
-    if (!added) {
-        diagnostics_.error(argument_origins[0],
-                           "anchor '" + name + "' is already set at " +
-                               diagnostics_.line_text(place->second.origin.line));
+    const uint32_t number = out_.names.add(name);
+    out_.anchors.resize(out_.names.size());
+    AnchorPlace& place = out_.anchors[number];
+    if (place.set) {
+        diagnostics_.error(argument_origins[0], "anchor '" + name + "' is already set at " +
+                                                    diagnostics_.line_text(place.origin.line));
+    } else {
+        place = {static_cast<uint32_t>(out_.body.size()), true, argument_origins[0]};
     }
 }
 

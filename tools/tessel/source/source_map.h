@@ -4,6 +4,7 @@
 // those places.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,30 @@ struct MappedLine {
     std::vector<SourceSpan> spans; // in order of from_column; the first starts at column 1
 };
 
+// From global line `first` on, the lines of one reading of a file, one after another from its
+// line `line`: the runs of a source whose files are included, a few numbers for each
+// @include instead of an entry for every line.
+struct MappedRun {
+    uint32_t first = 1;
+    uint32_t file = 0; // index into SourceMap::files
+    uint32_t line = 1;
+    uint32_t occurrence = 0; // which reading of the file: a file included twice is two places
+};
+
 struct MappedPlace {
     const std::string* file = nullptr; // nullptr: the file named by the caller
     uint32_t line = 1;
     uint32_t column = 1;
+    uint32_t occurrence = 0; // of a file included more than once, which reading
 };
 
 struct SourceMap {
     std::vector<std::string> files; // files[0] is the caller's own file ("" keeps its name)
     std::vector<MappedLine> lines;  // entry k - 1 for line k
+    // The lines past `lines`, up to line `run_end`, in runs in order of their first line.
+    // A deque, which grows without a copy: a source of many @include lines has many runs.
+    std::deque<MappedRun> runs;
+    uint32_t run_end = 0;
 
     // The original place of line `line`, column `column`; a line the map does not hold is
     // its own place.

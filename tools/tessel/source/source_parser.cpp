@@ -2,6 +2,7 @@
 
 #include "book/document_shape.h"
 #include "common/code_pages.h"
+#include "document/volume_area.h"
 #include "support/number_text.h"
 
 #include <algorithm>
@@ -135,18 +136,19 @@ const std::vector<std::string>& warning_names() {
     return names;
 }
 
-ParsedSource parse_source(const std::vector<SourceLine>& lines, Diagnostics& diagnostics,
-                          bool transliterate, const PageOfSource& page) {
+ParsedSource parse_source(const SourceLines& lines, Diagnostics& diagnostics, bool transliterate,
+                          const PageOfSource& page) {
     ParsedSource result;
     SourceParser parser(result, diagnostics, transliterate, page);
-    for (const SourceLine& line : lines) {
-        parser.parse_line(line);
-    }
+    lines.for_each([&](const SourceLine& line) { parser.parse_line(line); });
     parser.finish();
     return result;
 }
 
 void SourceParser::parse_line(const SourceLine& line) {
+    if (out_.body_cut) {
+        return;
+    }
     const bool directive = !line.text.empty() && line.text[0] == U'@';
     // With @wrap, consecutive text lines that begin with a character make a paragraph; a line
     // that begins with a box-drawing or block glyph is part of a picture (a box drawn at the
@@ -265,7 +267,27 @@ void SourceParser::emit_character(char32_t c, Origin origin, Target target) {
     emit(static_cast<uint8_t>(byte), origin, target, true);
 }
 
+void SourceParser::cut_text(Origin origin, const std::string& passed, const std::string& volume) {
+    diagnostics_.error(origin, "the text passes " + passed + " here, far more than a book of " +
+                                   std::to_string(most_volumes) + " volumes of " + volume +
+                                   " holds; the rest of the source is not read");
+    out_.body_cut = true;
+}
+
 void SourceParser::emit(uint8_t byte, Origin origin, Target target, bool as_character) {
+    if (target.place == TextPlace::body && !out_.body_cut) {
+        if (out_.body.size() == most_body_bytes) {
+            cut_text(origin, with_thousands(most_body_bytes) + " bytes",
+                     with_thousands(most_document_characters) + " bytes");
+        } else if (byte == carriage_return && out_.body_line_ends == most_body_line_ends) {
+            cut_text(origin, with_thousands(most_body_line_ends) + " line ends",
+                     with_thousands(most_document_lines) + " lines");
+        }
+        out_.body_line_ends += byte == carriage_return ? 1 : 0;
+    }
+    if (target.place == TextPlace::body && out_.body_cut) {
+        return;
+    }
     if (target.place == TextPlace::body) {
         if (after_link_ && as_character && byte >= '0' && byte <= '9') {
             diagnostics_.error(origin, "a digit right after a link would become part of its "

@@ -35,7 +35,7 @@ class SourceParser {
   private:
     struct Target {
         Bytes* bytes;
-        std::vector<Origin>* origins;
+        OriginTrail* origins;
         TextPlace place;
     };
     // The group being read: its family and where its '{' stands.
@@ -64,6 +64,8 @@ class SourceParser {
     void emit_character(char32_t c, Origin origin, Target target);
     // One byte of the book; `as_character` when written as a character of the text.
     void emit(uint8_t byte, Origin origin, Target target, bool as_character);
+    // The text has passed one of the most a source is read into: the rest is not read.
+    void cut_text(Origin origin, const std::string& passed, const std::string& volume);
 
     void directive_text(const SourceLine& line, size_t begin, size_t end, Target target);
     void parse_wrap(const std::vector<std::u32string>& words, Origin origin);

@@ -7,6 +7,7 @@
 
 #include "common/fixed_text.h"
 #include "document/document_format.h"
+#include "document/volume_area.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,10 +35,14 @@ struct ReadLimit {
 // The most characters of a book's document, as the messages write it.
 inline constexpr auto most_characters_text = thousands_text<most_document_characters>();
 
-// A book source: a source that makes a book's largest document is far smaller than this.
-inline constexpr auto source_limit_why =
-    "a source that makes a book of at most " + most_characters_text + " bytes is far smaller";
-inline constexpr ReadLimit source_read_limit{1024 * 1024, false, "a book source",
+// A book source, with every file it includes: room for the largest book, 64 volumes of
+// 49,999 bytes (3,199,936 bytes), with two and a half bytes of source for every byte of it: its
+// letters in UTF-8 and its markup ({b+}, {link ...}, @volume and @include lines). The
+// reading of a source of this size stays within 64 MB.
+inline constexpr auto source_limit_why = "room for " + thousands_text<most_volumes>() +
+                                         " volumes of " + most_characters_text +
+                                         " bytes each, and their markup";
+inline constexpr ReadLimit source_read_limit{8 * 1024 * 1024, false, "a book source",
                                              source_limit_why.c_str()};
 // A Markdown text: the largest book holds 64 volumes of 49,999 bytes, 3,199,936 in all, and
 // the import fills them by the bytes of the source it writes (never fewer than the book's),
