@@ -504,6 +504,25 @@ TEST(MarkdownImport, NestingAsDeepAsTheTextAllows) {
     }
 }
 
+TEST(MarkdownImport, ABlockLargerThanAVolumeIsRefusedWhateverItHolds) {
+    // Past the most a block may hold, its text is passed over but every container in it is
+    // still entered and left: an image or struck text there once left more than was entered.
+    std::string words;
+    for (int i = 0; i < 21000; ++i) {
+        words += "word ";
+    }
+    for (const char* tail : {" ![alt](x.png)", " ~~struck~~", " *a* **b** [link](#t)"}) {
+        Diagnostics diagnostics;
+        imported("# T\n\n" + words + tail + "\n", 78, false, diagnostics);
+        ASSERT_TRUE(diagnostics.has_errors()) << tail;
+        const Diagnostic error = diagnostics.in_source_order().front();
+        EXPECT_EQ(error.origin.line, 3u) << tail;
+        EXPECT_NE(error.message.find("this block makes more than 99,998 characters"),
+                  std::string::npos)
+            << tail << ": " << error.message;
+    }
+}
+
 class MarkdownBindTest : public ToolTest {};
 
 TEST_F(MarkdownBindTest, TooDeepANestingWritesNothing) {

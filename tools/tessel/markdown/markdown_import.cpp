@@ -806,9 +806,13 @@ void MarkdownImporter::inlines(cmark_node* parent, Emphasis emphasis, Glyphs& ou
             open.pop_back();
             continue;
         }
-        if (out.size() > most_block_glyphs && type != CMARK_NODE_LINK && type != CMARK_NODE_EMPH &&
-            type != CMARK_NODE_STRONG) {
-            continue; // a block larger than a volume: reported once it ends
+        // The leaves of a block larger than a volume are passed over: it is reported once it
+        // ends. Every container is still entered, so that its leaving finds it open.
+        const bool leaf = type == CMARK_NODE_TEXT || type == CMARK_NODE_CODE ||
+                          type == CMARK_NODE_SOFTBREAK || type == CMARK_NODE_LINEBREAK ||
+                          type == CMARK_NODE_HTML_INLINE;
+        if (out.size() > most_block_glyphs && leaf) {
+            continue;
         }
         const Origin origin = inline_place_of(node);
         switch (type) {
