@@ -1,6 +1,7 @@
 #include "book/pe_volume_section.h"
 
 #include "document/volume_area.h"
+#include "support/little_endian.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,17 +23,11 @@ constexpr uint64_t largest_offset = 0xFFFFFFFF;
 constexpr uint64_t largest_growth = uint64_t{16} << 20;
 
 uint32_t number_at(const Bytes& file, size_t at, int size) {
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = value << 8 | file[at + static_cast<size_t>(i)];
-    }
-    return value;
+    return static_cast<uint32_t>(little_endian_at(file, at, size));
 }
 
 void write_number(Bytes& file, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-    }
+    put_little_endian(file, at, 4, value);
 }
 
 struct Section {

@@ -1,6 +1,7 @@
 #include "book/program_machine.h"
 
 #include "book/reader_templates.h"
+#include "support/little_endian.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -45,14 +46,6 @@ constexpr uint16_t pe_machine_x86_64 = 0x8664;
 constexpr uint16_t pe_machine_i386 = 0x014C;
 constexpr uint16_t pe_magic_64 = 0x20B;
 constexpr uint16_t pe_subsystem_console = 3;
-
-uint32_t little_endian_at(const Bytes& file, size_t at, int size) {
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = value << 8 | file[at + static_cast<size_t>(i)];
-    }
-    return value;
-}
 
 bool is_windows_program(const Bytes& file) {
     return file.size() >= pe_offset_field + 4 && file[0] == 'M' && file[1] == 'Z';

@@ -3,6 +3,7 @@
 #include "book/pe_volume_section.h"
 
 #include "document/volume_area.h"
+#include "support/little_endian.h"
 
 #include <algorithm>
 
@@ -18,20 +19,6 @@ constexpr uint64_t largest_number = uint64_t{1} << 40;
 // A reader's segment holds its other zero-initialised data before the volume bytes: far less
 // than this. A segment that would grow by more, to reach them, is not a reader's.
 constexpr uint64_t largest_growth = uint64_t{16} << 20;
-
-uint64_t read_number(const Bytes& file, size_t at, int size) {
-    uint64_t value = 0;
-    for (int i = size - 1; i >= 0; --i) {
-        value = value << 8 | file[at + static_cast<size_t>(i)];
-    }
-    return value;
-}
-
-void write_number(Bytes& file, size_t at, int size, uint64_t value) {
-    for (int i = 0; i < size; ++i) {
-        file[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-    }
-}
 
 // Where the fields this code reads stand, for either width.
 struct Layout {
@@ -70,17 +57,17 @@ std::optional<ElfTables> tables_of(const Bytes& file, std::string& error) {
     ElfTables tables;
     tables.layout = file[4] == 2 ? &wide_layout : &narrow_layout;
     const Layout& l = *tables.layout;
-    tables.program_table = read_number(file, l.program_table, l.word);
-    tables.section_table = read_number(file, l.section_table, l.word);
-    tables.program_count = read_number(file, l.program_count_at, 2);
-    tables.section_count = read_number(file, l.section_count_at, 2);
+    tables.program_table = little_endian_at(file, l.program_table, l.word);
+    tables.section_table = little_endian_at(file, l.section_table, l.word);
+    tables.program_count = little_endian_at(file, l.program_count_at, 2);
+    tables.section_count = little_endian_at(file, l.section_count_at, 2);
     const bool program_fits =
-        read_number(file, l.program_entry_size_at, 2) == l.program_entry &&
+        little_endian_at(file, l.program_entry_size_at, 2) == l.program_entry &&
         tables.program_table <= file.size() &&
         tables.program_count * l.program_entry <= file.size() - tables.program_table;
     const bool sections_fit =
         tables.section_count == 0 ||
-        (read_number(file, l.section_entry_size_at, 2) == l.section_entry &&
+        (little_endian_at(file, l.section_entry_size_at, 2) == l.section_entry &&
          tables.section_table <= file.size() &&
          tables.section_count * l.section_entry <= file.size() - tables.section_table);
     if (!program_fits || !sections_fit) {
@@ -104,12 +91,12 @@ std::optional<ElfTables> tables_of(const Bytes& file, std::string& error) {
 }
 
 Segment segment_at(const Bytes& file, const Layout& l, size_t entry) {
-    return {static_cast<uint32_t>(read_number(file, entry + l.type_at, 4)),
-            static_cast<uint32_t>(read_number(file, entry + l.flags_at, 4)),
-            read_number(file, entry + l.offset_at, l.word),
-            read_number(file, entry + l.address_at, l.word),
-            read_number(file, entry + l.file_size_at, l.word),
-            read_number(file, entry + l.memory_size_at, l.word)};
+    return {static_cast<uint32_t>(little_endian_at(file, entry + l.type_at, 4)),
+            static_cast<uint32_t>(little_endian_at(file, entry + l.flags_at, 4)),
+            little_endian_at(file, entry + l.offset_at, l.word),
+            little_endian_at(file, entry + l.address_at, l.word),
+            little_endian_at(file, entry + l.file_size_at, l.word),
+            little_endian_at(file, entry + l.memory_size_at, l.word)};
 }
 
 size_t program_entry(const ElfTables& t, uint64_t k) {
@@ -149,7 +136,7 @@ std::optional<VolumeSegment> volume_segment_of(const Bytes& file, size_t header_
         return std::nullopt;
     }
     const uint64_t field = header_offset + bytes_from_here_offset;
-    const auto distance = static_cast<int32_t>(read_number(file, field, 4));
+    const auto distance = static_cast<int32_t>(little_endian_at(file, field, 4));
     std::optional<uint64_t> bytes_address;
     for (uint64_t k = 0; k < tables->program_count; ++k) {
         const Segment s = segment_at(file, l, program_entry(*tables, k));
@@ -180,8 +167,8 @@ std::optional<VolumeSegment> volume_segment_of(const Bytes& file, size_t header_
         found.file_size = s.file_size;
         found.memory_size = s.memory_size;
         found.bytes_at = *bytes_address - s.address;
-        found.linked_size =
-            static_cast<uint32_t>(read_number(file, header_offset + linked_segment_size_offset, 4));
+        found.linked_size = static_cast<uint32_t>(
+            little_endian_at(file, header_offset + linked_segment_size_offset, 4));
         found.grown = found.linked_size != 0;
         if (found.linked_size > found.file_size) {
             error = "its volume header records a segment larger than the segment";
@@ -296,16 +283,16 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
                 return false;
             }
             if (apply && move) {
-                write_number(file, entry + l.offset_at, l.word,
-                             growing ? s.offset + change : s.offset - change);
+                put_little_endian(file, entry + l.offset_at, l.word,
+                                  growing ? s.offset + change : s.offset - change);
             }
         }
         for (uint64_t k = 0; k < tables->section_count; ++k) {
             const size_t entry = section_entry(*tables, k);
-            const uint64_t offset = read_number(file, entry + l.section_offset_at, l.word);
-            const bool empty = read_number(file, entry + l.section_type_at, 4) == no_bits;
+            const uint64_t offset = little_endian_at(file, entry + l.section_offset_at, l.word);
+            const bool empty = little_endian_at(file, entry + l.section_type_at, 4) == no_bits;
             const uint64_t length =
-                empty ? 0 : read_number(file, entry + l.section_size_at, l.word);
+                empty ? 0 : little_endian_at(file, entry + l.section_size_at, l.word);
             // A section of zero-initialised data holds no bytes of the file: it moves only
             // when it stands after the segment's end.
             bool move = offset >= old_end;
@@ -320,8 +307,8 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
                 return false;
             }
             if (apply && move) {
-                write_number(file, entry + l.section_offset_at, l.word,
-                             growing ? offset + change : offset - change);
+                put_little_endian(file, entry + l.section_offset_at, l.word,
+                                  growing ? offset + change : offset - change);
             }
         }
         bool move_sections = false;
@@ -338,11 +325,11 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
         }
         if (apply) {
             if (move_sections) {
-                write_number(file, l.section_table, l.word,
-                             growing ? tables->section_table + change
-                                     : tables->section_table - change);
+                put_little_endian(file, l.section_table, l.word,
+                                  growing ? tables->section_table + change
+                                          : tables->section_table - change);
             }
-            write_number(file, segment.entry + l.file_size_at, l.word, size);
+            put_little_endian(file, segment.entry + l.file_size_at, l.word, size);
         }
     }
     const auto at = file.begin() + static_cast<std::ptrdiff_t>(kept_end);
