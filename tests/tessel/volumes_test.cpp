@@ -286,6 +286,16 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
         }
     }
     ASSERT_NE(zero_data, 0U);
+    // The stack's program header, which names no bytes of the file: its offset at 8 and its
+    // file size at 32 in its entry.
+    size_t stack_entry = 0;
+    for (uint64_t k = 0; k < number(0x38, 2); ++k) {
+        const size_t entry = static_cast<size_t>(number(0x20, 8) + k * 56);
+        if (number(entry, 4) == 0x6474E551) {
+            stack_entry = entry;
+        }
+    }
+    ASSERT_NE(stack_entry, 0U);
     // Bound again with a larger book, the segment grows further than it was taken back.
     std::string more = three_volumes;
     more += "@volume\n";
@@ -349,6 +359,17 @@ TEST_F(VolumesTest, HostileVolumeTablesAreRefused) {
         {"volume bytes far past the bytes the file holds of the segment",
          {{segment_entry + 40 + 3, 0x10}, {header + bytes_from_here_offset + 3, 0x02}},
          "its volume bytes lie too far past the bytes the file holds of its segment",
+         true},
+        {"a part whose end a growth would wrap round",
+         {{stack_entry + 8, 0xF0},
+          {stack_entry + 8 + 1, 0xFF},
+          {stack_entry + 8 + 2, 0xFF},
+          {stack_entry + 8 + 3, 0xFF},
+          {stack_entry + 8 + 4, 0xFF},
+          {stack_entry + 8 + 5, 0xFF},
+          {stack_entry + 8 + 6, 0xFF},
+          {stack_entry + 32 + 7, 0xFF}},
+         "a part of the program file has an offset too large to move",
          true},
         {"zero-initialised data at an offset that a growth would wrap round",
          {{zero_data + 24 + 1, 0xFF},

@@ -247,10 +247,11 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
         error = "a part of the program file has an offset too large to move";
         return false;
     };
-    // A part that moves with the end must keep an offset its header's field can hold, or
-    // taking the segment back would not find it again.
-    const auto movable = [&](uint64_t offset) {
-        return !growing || offset <= limit - change || too_far();
+    // A part that moves with the end must keep an offset its header's field can hold, and an
+    // end that does not wrap round, or taking the segment back would not find it again.
+    const auto movable = [&](uint64_t offset, uint64_t length = 0) {
+        return !growing || (offset <= limit - change && length <= ~uint64_t{0} - change - offset) ||
+               too_far();
     };
     // A part of the file [offset, offset + length) stays where it is, moves with the end, or
     // lies across the part that is inserted or taken away.
@@ -263,7 +264,7 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
             return true;
         }
         move = offset >= old_end;
-        return move ? movable(offset) : across();
+        return move ? movable(offset, length) : across();
     };
     // Every change is checked before the first is made.
     for (int pass = 0; pass < 2; ++pass) {
