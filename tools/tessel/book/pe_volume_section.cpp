@@ -18,9 +18,6 @@ constexpr size_t debug_entry_size = 28;
 constexpr int security_directory = 4;
 constexpr int debug_directory = 6;
 constexpr uint64_t largest_offset = 0xFFFFFFFF;
-// A reader's volume section starts with the volume bytes: it grows by at most their size. A
-// section that would grow by far more, to reach them, is not a reader's.
-constexpr uint64_t largest_growth = uint64_t{16} << 20;
 
 uint32_t number_at(const Bytes& file, size_t at, int size) {
     return static_cast<uint32_t>(little_endian_at(file, at, size));
@@ -305,8 +302,8 @@ bool resize_pe_volume_section(Bytes& file, const VolumeSegment& section, uint64_
     const uint64_t kept_end = section.file_offset + std::min(size, section.file_size);
     const bool growing = size > section.file_size;
     const uint64_t change = growing ? size - section.file_size : section.file_size - size;
-    if (growing && change > largest_growth) {
-        error = "its volume bytes lie too far past the bytes the file holds of its segment";
+    if (growing && change > largest_volume_growth) {
+        error = volume_growth_too_large;
         return false;
     }
     if (old_end > file.size() || (growing && file.size() + change > largest_offset)) {

@@ -16,9 +16,6 @@ constexpr uint32_t writable = 2;     // PF_W
 constexpr uint32_t no_bits = 8;      // SHT_NOBITS
 // No reader's segment comes near this; larger numbers are not trusted.
 constexpr uint64_t largest_number = uint64_t{1} << 40;
-// A reader's segment holds its other zero-initialised data before the volume bytes: far less
-// than this. A segment that would grow by more, to reach them, is not a reader's.
-constexpr uint64_t largest_growth = uint64_t{16} << 20;
 
 // Where the fields this code reads stand, for either width.
 struct Layout {
@@ -231,8 +228,8 @@ bool resize_volume_segment(Bytes& file, const VolumeSegment& segment, uint64_t s
     const bool growing = size > segment.file_size;
     const uint64_t change = growing ? size - segment.file_size : segment.file_size - size;
     const uint64_t limit = segment.wide ? ~uint64_t{0} : uint64_t{0xFFFFFFFF};
-    if (growing && change > largest_growth) {
-        error = "its volume bytes lie too far past the bytes the file holds of its segment";
+    if (growing && change > largest_volume_growth) {
+        error = volume_growth_too_large;
         return false;
     }
     if (growing && file.size() + change > limit) {

@@ -15,6 +15,12 @@ namespace tessel {
 
 // In a PE program (a Windows .exe) the part that grows is the section of the volume bytes
 // (book/pe_volume_section.h): its raw data in the file stands for the segment's file image.
+// A reader holds its other zero-initialised data before the volume bytes: far less than this.
+// A segment or section that would grow by more, to reach them, is not a reader's.
+inline constexpr uint64_t largest_volume_growth = uint64_t{16} << 20;
+inline constexpr const char* volume_growth_too_large =
+    "its volume bytes lie too far past the bytes the file holds of its segment";
+
 struct VolumeSegment {
     bool windows = false;     // a PE section, else an ELF segment
     uint64_t step = 16;       // the growth step that keeps what follows aligned
